@@ -1,0 +1,18 @@
+// Code page 437, the character set of the DOS screen and of the data files.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+namespace zv {
+
+// The glyph a cell holding this byte shows: 0x01 is ☺, 0xC9 is ╔, 0x1B is ←.
+// Byte 0 shows as a blank.
+char32_t Cp437ToUnicode(std::uint8_t byte);
+
+// The byte for a typed character, when CP437 has one. Only printable
+// characters map: control characters and the glyphs of bytes 0x01-0x1F and
+// 0x7F do not, so typed text never holds a control byte.
+std::optional<std::uint8_t> UnicodeToCp437(char32_t codePoint);
+
+}  // namespace zv
