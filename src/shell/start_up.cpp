@@ -1,0 +1,43 @@
+#include "console/utilities.h"
+#include "data/config_file.h"
+#include "shell/shell.h"
+#include "toolkit/dialogs.h"
+
+namespace zv {
+
+void AskDatabasePath(Machine& m) {
+  std::string path = InputStringDialog(m, 0, 0, 60, "Enter directory path to Varkhund IGM", " Installation ", "", false);
+  AppendLineToFile(AddTrailingBackslash(path), ConfigFileName, true);
+}
+
+void LoadConfiguration(Program& p) {
+  // Tested for, written and read in the one place, the current directory, so
+  // that a start from any directory finds the file it was asked to create.
+  if (!FileExists(ConfigFileName)) AskDatabasePath(p.machine);
+  p.database.DatabasePath = ReadFirstLine(ConfigFileName);
+  if (p.database.DatabasePath == " ") p.database.DatabasePath = p.ProgramDir;
+}
+
+void ShowCredits(Program& p) {
+  std::string text = std::string("ZEROVIRO.EXE v1.10.  ") + "Written in 2007 by the ZEROVIRO authors." + " |" +
+                     "For every sysop who keeps a board running for its players." + " ||" +
+                     "Released officially on:  " + ReleaseDate + " ||" + "Database Path: " + p.ProgramDir;
+  MessageDialog(p.machine, " VarkHund II Player Databases Editor Credits: ", text);
+}
+
+int RunProgram(Machine& m, const std::vector<std::string>& arguments, const std::string& programDir) {
+  Database database{m.clock};
+  Program program{m, database};
+  m.screen.Clear();
+  HideCursor(m);
+  m.BacktickCodesEnabled = true;
+  program.DebugMode = !arguments.empty() && UpperCaseText(arguments[0]) == "/DEBUG";
+  program.ProgramDir = programDir;
+  database.CurrentPlayerIndex = 0;
+  database.CurrentCorpseIndex = 0;
+  LoadConfiguration(program);
+  SelectionMenu(program);
+  return 0;
+}
+
+}  // namespace zv
