@@ -1,0 +1,52 @@
+// A one-line text field: the text, the edit position and the part shown.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/keyboard.h"
+#include "platform/screen.h"
+
+namespace zv::toolkit {
+
+// Printable CP437: everything but the control bytes 0x00-0x1F and 0x7F.
+constexpr bool IsText(std::uint8_t ch) { return ch >= 0x20 && ch != 0x7F; }
+
+class InputField {
+ public:
+  // Which typed characters the field takes besides its length limit.
+  using Filter = bool (*)(std::uint8_t ch);
+
+  // The edit position starts at the end of the text, which is cut to
+  // maxLength. upperCase turns a-z into A-Z as they are typed.
+  InputField(std::string text, std::size_t maxLength, int width, Filter accepts = nullptr, bool upperCase = false);
+
+  const std::string& Text() const { return text_; }
+  // Replaces the text, edit position at its end.
+  void SetText(std::string text);
+  int Width() const { return width_; }
+
+  enum class Outcome { Done, Refused, NotMine };
+  // Left, Right, Home, End, Backspace, Delete and typed text (always inserted
+  // at the edit position). Refused: a character the field does not take, or
+  // one too many. NotMine: a key that is not for editing.
+  Outcome Edit(Key key);
+
+  // The shown part of the text from column on, and where the cursor stands
+  // for the edit position: one past the last cell when the text fills the field.
+  void Draw(Screen& screen, int column, int row) const;
+  int CursorColumn(int column) const { return column + static_cast<int>(position_ - scroll_); }
+
+ private:
+  void KeepPositionVisible();
+
+  std::string text_;
+  std::size_t maxLength_;
+  int width_;
+  Filter accepts_;
+  bool upperCase_;
+  std::size_t position_ = 0;  // 0 .. text size
+  std::size_t scroll_ = 0;    // index of the first character shown
+};
+
+}  // namespace zv::toolkit

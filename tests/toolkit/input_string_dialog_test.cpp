@@ -1,0 +1,265 @@
+#include <gtest/gtest.h>
+
+#include "dialog_test_support.h"
+#include "platform/interrupts.h"
+#include "toolkit/dialogs.h"
+#include "toolkit/window.h"
+
+namespace zv::test {
+namespace {
+
+namespace look = toolkit::look;
+
+struct EditCase {
+  const char* name;
+  std::vector<Stroke> keys;
+  std::string expected;
+};
+
+// Initial text "Anna", at most 10 characters.
+const EditCase kEditCases[] = {
+    {"EnterReturnsInitial", {Enter}, "Anna"},
+    {"TypingAppendsAtTheEnd", {"bel", Enter}, "Annabel"},
+    {"EscapeReturnsInitial", {"X", Escape}, "Anna"},
+    {"AltCReturnsInitial", {"X", AltC}, "Anna"},
+    {"AltOReturnsText", {"X", AltO}, "AnnaX"},
+    {"EnterOnOk", {"X", Tab, Enter}, "AnnaX"},
+    {"EnterOnCancel", {"X", Tab, Tab, Enter}, "Anna"},
+    {"ShiftTabWrapsToCancel", {"X", ShiftTab, Enter}, "Anna"},
+    {"DownDownReachesCancel", {"X", Down, Down, Enter}, "Anna"},
+    {"UpWrapsToCancel", {"X", Up, Enter}, "Anna"},
+    {"UpUpReachesOk", {"X", Up, Up, Enter}, "AnnaX"},
+    {"TabWrapsBackToField", {Tab, Tab, Tab, "Y", Enter}, "AnnaY"},
+    {"TypingOnAButtonIsIgnored", {Tab, "Z", ShiftTab, Enter}, "Anna"},
+    {"AltOFromCancel", {"X", Tab, Tab, AltO}, "AnnaX"},
+    {"EscapeFromOk", {"X", Tab, Escape}, "Anna"},
+    {"HomeThenType", {Home, "X", Enter}, "XAnna"},
+    {"LeftLeftBackspace", {Left, Left, Backspace, Enter}, "Ana"},
+    {"HomeDelete", {Home, Delete, Enter}, "nna"},
+    {"LeftDeleteInTheMiddle", {Left, Left, Delete, Enter}, "Ana"},
+    {"HomeEndType", {Home, End, "!", Enter}, "Anna!"},
+    {"RightStopsAtTheEnd", {Right, "!", Enter}, "Anna!"},
+    {"LeftStopsAtTheStart", {Home, Left, "x", Enter}, "xAnna"},
+    {"LeftRightType", {Left, Right, "x", Enter}, "Annax"},
+    {"InsertInTheMiddle", {Left, Left, "ni", Enter}, "Annina"},
+    {"DeleteAtTheEndDoesNothing", {Delete, Enter}, "Anna"},
+    {"BackspaceAtTheStartDoesNothing", {Home, Backspace, Enter}, "Anna"},
+    {"ClearAndRetype", {Backspace, Backspace, Backspace, Backspace, "Bo", Enter}, "Bo"},
+    {"ControlBytesAreNotText", {Key::Char(1), Key::Char(0x1F), Key::Char(0x7F), Enter}, "Anna"},
+    {"Cp437BytesAreText", {Key::Char(0x81), Key::Char(0xFF), Enter}, "Anna\x81\xFF"},
+    {"OtherExtendedKeysAreIgnored", {Key::Extended(scan::F1), Key::Extended(scan::PgDn), Enter}, "Anna"},
+    {"TypingStopsAtMaxLength", {"1234567", Enter}, "Anna123456"},
+    {"RoomAfterDeletingAtMaxLength", {"123456", Home, Delete, "Z", Enter}, "Znna123456"},
+};
+
+class InputStringEdits : public ::testing::TestWithParam<EditCase> {};
+
+TEST_P(InputStringEdits, ReturnsTheExpectedText) {
+  VirtualMachine vm;
+  Script(vm, GetParam().keys);
+  std::string result = InputStringDialog(vm.machine, 0, 0, 10, "Name:", " Rename ", "Anna", false);
+  EXPECT_EQ(result, GetParam().expected) << vm.Dump();
+  EXPECT_TRUE(vm.keys.Empty()) << "keys left over: " << vm.keys.Remaining();
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, InputStringEdits, ::testing::ValuesIn(kEditCases),
+                         CaseName<EditCase>);
+
+TEST(InputStringDialog, RefusedCharactersBeepWithoutMovingAnything) {
+  VirtualMachine vm;
+  vm.screen.MoveCursor(3, 4);
+  Script(vm, {"abc", Enter});
+  EXPECT_EQ(InputStringDialog(vm.machine, 0, 0, 2, "Code:", "", "", false), "ab");
+  EXPECT_EQ(vm.screen.Beeps(), 1);
+  EXPECT_EQ(vm.screen.CursorColumn(), 3);
+  EXPECT_EQ(vm.screen.CursorRow(), 4);
+}
+
+TEST(InputStringDialog, ZeroMaxLengthTakesNothing) {
+  VirtualMachine vm;
+  Script(vm, {"a", Enter});
+  EXPECT_EQ(InputStringDialog(vm.machine, 0, 0, 0, "Code:", "", "", false), "");
+}
+
+TEST(InputStringDialog, InitialTextLongerThanMaxLengthIsCutInTheField) {
+  VirtualMachine vm;
+  Script(vm, {Enter});
+  EXPECT_EQ(InputStringDialog(vm.machine, 0, 0, 3, "Code:", "", "ABCDEF", false), "ABC");
+  Script(vm, {Escape});
+  EXPECT_EQ(InputStringDialog(vm.machine, 0, 0, 3, "Code:", "", "ABCDEF", false), "ABCDEF");
+}
+
+TEST(InputStringDialog, UpperCaseTurnsTypedLettersOnly) {
+  VirtualMachine vm;
+  Script(vm, {"ab1-z", Key::Char(0x81), Enter});
+  EXPECT_EQ(InputStringDialog(vm.machine, 0, 0, 20, "Name:", "", "mixed", true), "mixedAB1-Z\x81");
+  Script(vm, {"ab", Enter});
+  EXPECT_EQ(InputStringDialog(vm.machine, 0, 0, 20, "Name:", "", "", false), "ab");
+}
+
+TEST(InputStringDialog, PendingScanCodeArrivesAsACharacter) {
+  VirtualMachine vm;
+  vm.keys.PressExtended(scan::PgDn);
+  ASSERT_EQ(vm.keys.ReadChar(), 0);  // someone read only the zero
+  Script(vm, {Enter});
+  EXPECT_EQ(InputStringDialog(vm.machine, 0, 0, 5, "Key:", "", "", false), "Q");
+}
+
+TEST(InputStringDialog, CtrlCEndsTheDialogThroughTheKeyboard) {
+  VirtualMachine vm;
+  Script(vm, {"ab", Key::Char(CtrlBreakChar)});
+  EXPECT_THROW(InputStringDialog(vm.machine, 0, 0, 5, "Key:", "", "", false), CtrlBreak);
+}
+
+// Opens the dialog and stops it, still open, when the keys run out.
+void OpenWith(VirtualMachine& vm, int maxLength, std::string_view prompt, std::string_view initial,
+              const std::vector<Stroke>& keys = {}) {
+  Script(vm, keys);
+  EXPECT_THROW(InputStringDialog(vm.machine, 0, 0, maxLength, prompt, " Rename ", initial, false), ScriptExhausted);
+}
+
+TEST(InputStringDialog, Look) {
+  VirtualMachine vm;
+  OpenWith(vm, 10, "Name:", "Anna");
+  std::optional<Box> box = FindWindow(vm.screen);
+  ASSERT_TRUE(box) << vm.Dump();
+  EXPECT_EQ(Picture(vm.screen, box->left, box->top, box->right, box->bottom),
+            "╔═════════ Rename ═════════╗\n"
+            "║                          ║\n"
+            "║  Name: Anna              ║\n"
+            "║                          ║\n"
+            "║      OK        Cancel    ║\n"
+            "╚══════════════════════════╝\n")
+      << vm.Dump();
+  // One cell of screen around the window and its shadow; OK, the button
+  // Enter presses, is the highlighted one.
+  EXPECT_EQ(ColourPicture(vm.screen, box->left - 1, box->top - 1, box->right + 3, box->bottom + 2),
+            "                                \n"
+            " ##########........##########   \n"
+            " #..........................#ss \n"
+            " #........FFFFFFFFFF........#ss \n"
+            " #..........................#ss \n"
+            " #..BBBBkBBBBB..bbkbbbbbbb..#ss \n"
+            " ############################ss \n"
+            "   ssssssssssssssssssssssssssss \n"
+            "                                \n")
+      << vm.Dump();
+}
+
+// The field's cells on screen: where they start and what they show.
+struct FieldView {
+  int column = 0, row = 0, width = 0;
+  std::string shown;
+};
+
+FieldView ReadField(const Screen& screen) {
+  FieldView view;
+  for (int r = 1; r <= Screen::Rows && view.width == 0; ++r)
+    for (int c = 1; c <= Screen::Columns; ++c) {
+      if (screen.At(c, r).attr != look::Field) continue;
+      if (view.width == 0) view = {c, r, 0, ""};
+      ++view.width;
+      view.shown += static_cast<char>(screen.At(c, r).ch);
+    }
+  return view;
+}
+
+struct FieldCase {
+  const char* name;
+  int maxLength;
+  std::string initial;
+  std::vector<Stroke> keys;
+  int width;
+  std::string shown;
+  int cursorOffset;  // of the text cursor from the field's first cell
+};
+
+const std::string kAlphabet = "abcdefghijklmnopqrstuvwxyz0123456789ABCD";  // 40 characters
+
+const FieldCase kFieldCases[] = {
+    {"ShortFieldIsMaxLengthWide", 8, "Bo", {}, 8, "Bo      ", 2},
+    {"FullShortFieldShowsAllWithCursorAfterIt", 4, "Anna", {}, 4, "Anna", 4},
+    {"EditPositionMovesWithTheKeys", 8, "Bobby", {Left, Left}, 8, "Bobby   ", 3},
+    {"ThirtyIsTheWidestWithoutScrolling", 30, kAlphabet.substr(0, 30), {}, 30, kAlphabet.substr(0, 30), 30},
+    {"LongerTextShowsItsEnd", 40, kAlphabet.substr(0, 35), {}, 30, kAlphabet.substr(5, 30), 30},
+    {"HomeShowsTheStart", 40, kAlphabet.substr(0, 35), {Home}, 30, kAlphabet.substr(0, 30), 0},
+    {"TypingAtTheStartOfALongText", 40, kAlphabet.substr(0, 35), {Home, "XY"}, 30,
+     "XY" + kAlphabet.substr(0, 28), 2},
+    {"BackspaceAtTheEndShowsMore", 40, kAlphabet.substr(0, 35), {Backspace, Backspace}, 30,
+     kAlphabet.substr(3, 30), 30},
+    {"TypingOnToTheLimit", 40, "", {kAlphabet.c_str(), "more"}, 30, kAlphabet.substr(10, 30), 30},
+    {"EmptyLongField", 40, "", {}, 30, std::string(30, ' '), 0},
+};
+
+class InputStringField : public ::testing::TestWithParam<FieldCase> {};
+
+TEST_P(InputStringField, ShowsThePartAroundTheEditPosition) {
+  const FieldCase& c = GetParam();
+  VirtualMachine vm;
+  OpenWith(vm, c.maxLength, "Text:", c.initial, c.keys);
+  FieldView field = ReadField(vm.screen);
+  EXPECT_EQ(field.width, c.width) << vm.Dump();
+  EXPECT_EQ(field.shown, c.shown) << vm.Dump();
+  EXPECT_EQ(vm.screen.CursorColumn() - field.column, c.cursorOffset) << vm.Dump();
+  EXPECT_EQ(vm.screen.CursorRow(), field.row);
+  EXPECT_TRUE(vm.screen.CursorVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, InputStringField, ::testing::ValuesIn(kFieldCases), CaseName<FieldCase>);
+
+TEST(InputStringDialog, ScrollingFollowsTheEditPositionBothWays) {
+  VirtualMachine vm;
+  std::vector<Stroke> keys{Home};
+  for (int i = 0; i < 31; ++i) keys.push_back(Right);  // one past the last cell shown
+  OpenWith(vm, 40, "Text:", kAlphabet.substr(0, 35), keys);
+  FieldView field = ReadField(vm.screen);
+  EXPECT_EQ(field.shown, kAlphabet.substr(2, 30)) << vm.Dump();
+  EXPECT_EQ(vm.screen.CursorColumn() - field.column, 29);
+
+  VirtualMachine back;
+  keys.push_back(Home);
+  keys.push_back(End);
+  for (int i = 0; i < 32; ++i) keys.push_back(Left);
+  OpenWith(back, 40, "Text:", kAlphabet.substr(0, 35), keys);
+  field = ReadField(back.screen);
+  EXPECT_EQ(field.shown, kAlphabet.substr(3, 30)) << back.Dump();
+  EXPECT_EQ(back.screen.CursorColumn() - field.column, 0);
+}
+
+TEST(InputStringDialog, CursorShowsOnlyWhileTheFieldHasFocus) {
+  VirtualMachine vm;
+  OpenWith(vm, 10, "Name:", "Anna", {Tab});
+  EXPECT_FALSE(vm.screen.CursorVisible());
+  EXPECT_EQ(ColourPicture(vm.screen, 1, 14, 80, 14).substr(26, 28), "#..BBBBkBBBBB..bbkbbbbbbb..#") << vm.Dump();
+
+  VirtualMachine cancel;
+  OpenWith(cancel, 10, "Name:", "Anna", {Tab, Tab});
+  EXPECT_FALSE(cancel.screen.CursorVisible());
+  EXPECT_EQ(ColourPicture(cancel.screen, 1, 14, 80, 14).substr(26, 28), "#..bbbbkbbbbb..BBkBBBBBBB..#")
+      << cancel.Dump();
+
+  VirtualMachine back;
+  back.screen.SetCursorVisible(false);
+  OpenWith(back, 10, "Name:", "Anna", {Tab, Tab, Tab});
+  EXPECT_TRUE(back.screen.CursorVisible());
+}
+
+TEST(InputStringDialog, LongPromptGivesWayToTheField) {
+  std::string prompt(90, 'p');
+  VirtualMachine vm;
+  OpenWith(vm, 30, prompt, "end");
+  std::optional<Box> box = FindWindow(vm.screen);
+  ASSERT_TRUE(box) << vm.Dump();
+  EXPECT_EQ(box->left, 1);
+  EXPECT_EQ(box->right, 80);
+  FieldView field = ReadField(vm.screen);
+  EXPECT_EQ(field.width, 30);
+  EXPECT_EQ(field.shown.substr(0, 3), "end");
+  EXPECT_EQ(vm.screen.At(field.column - 1, field.row).ch, ' ');
+  EXPECT_EQ(vm.screen.At(field.column - 2, field.row).ch, 'p');
+  // The edit position one past the field still lies inside the window.
+  EXPECT_LT(field.column + field.width, box->right) << vm.Dump();
+}
+
+}  // namespace
+}  // namespace zv::test
