@@ -1,0 +1,42 @@
+// A file descriptor that is closed on every way out, with the few transfers
+// the data files need. Failures become RuntimeErrors named after the file.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "data/runtime_error.h"
+
+namespace zv {
+
+class OpenFile {
+ public:
+  // open(2) with `flags`; a failure throws the RuntimeError of `operation`.
+  OpenFile(const std::string& name, int flags, mode_t mode = 0, const char* operation = "open");
+  OpenFile(const OpenFile&) = delete;
+  OpenFile& operator=(const OpenFile&) = delete;
+  ~OpenFile();  // closes quietly if Close was not called
+
+  const std::string& Name() const { return name_; }
+  // The size in bytes; throws AccessDenied when the name is not a regular file.
+  std::uint64_t RegularFileSize() const;
+  // Reads up to out.size() bytes from offset; fewer only at the end of the file.
+  std::size_t ReadAt(std::span<std::uint8_t> out, std::uint64_t offset) const;
+  // Writes from offset until all is written or a write fails; returns the
+  // bytes written and sets *error to the errno of the failure (0 if none).
+  std::size_t WriteAt(std::span<const std::uint8_t> bytes, std::uint64_t offset, int* error) const;
+  // Appends all bytes (the file was opened with O_APPEND) or throws.
+  void Append(std::string_view bytes) const;
+  // Closes and reports a failed close.
+  void Close(FileStep step);
+
+ private:
+  std::string name_;
+  int fd_ = -1;
+};
+
+}  // namespace zv
