@@ -1,0 +1,380 @@
+#include "terminal/key_decoder.h"
+
+#include <array>
+#include <cstddef>
+#include <stdexcept>
+
+#include "platform/cp437.h"
+
+namespace zv {
+namespace {
+
+constexpr std::uint8_t Esc = 27;
+
+// A sequence that has not ended after this many bytes is noise, not a key.
+constexpr std::size_t MaxSequenceLength = 32;
+
+// Keys without a character, and their BIOS scan codes alone and with each
+// modifier. Where modifiers combine, Alt counts before Ctrl before Shift.
+enum Named : int { Up, Down, Left, Right, Home, End, PgUp, PgDn, Ins, Del, F1, F12 = F1 + 11 };
+
+struct ScanSet {
+  std::uint8_t plain, shift, ctrl, alt;
+};
+
+constexpr std::array<ScanSet, F12 + 1> kNamedScans = {{
+    {72, 72, 141, 152},    // Up
+    {80, 80, 145, 160},    // Down
+    {75, 75, 115, 155},    // Left
+    {77, 77, 116, 157},    // Right
+    {71, 71, 119, 151},    // Home
+    {79, 79, 117, 159},    // End
+    {73, 73, 132, 153},    // PgUp
+    {81, 81, 118, 161},    // PgDn
+    {82, 82, 146, 162},    // Ins
+    {83, 83, 147, 163},    // Del
+    {59, 84, 94, 104},     // F1
+    {60, 85, 95, 105},     // F2
+    {61, 86, 96, 106},     // F3
+    {62, 87, 97, 107},     // F4
+    {63, 88, 98, 108},     // F5
+    {64, 89, 99, 109},     // F6
+    {65, 90, 100, 110},    // F7
+    {66, 91, 101, 111},    // F8
+    {67, 92, 102, 112},    // F9
+    {68, 93, 103, 113},    // F10
+    {133, 135, 137, 139},  // F11
+    {134, 136, 138, 140},  // F12
+}};
+
+struct Modifiers {
+  bool shift = false;
+  bool alt = false;
+  bool ctrl = false;
+};
+
+// The xterm modifier parameter: 1 + a bit set of Shift 1, Alt 2, Ctrl 4, Meta 8.
+Modifiers FromParameter(int parameter) {
+  int bits = parameter >= 1 ? parameter - 1 : 0;
+  return {(bits & 1) != 0, (bits & 10) != 0, (bits & 4) != 0};
+}
+
+// The scan code of a letter, digit, "-" or "=" pressed with Alt.
+std::optional<std::uint8_t> AltScan(std::uint8_t ch) {
+  static constexpr std::string_view kRows[] = {"qwertyuiop", "asdfghjkl", "zxcvbnm"};
+  static constexpr std::uint8_t kRowStarts[] = {16, 30, 44};
+  if (ch >= 'A' && ch <= 'Z') ch = static_cast<std::uint8_t>(ch - 'A' + 'a');
+  for (std::size_t r = 0; r < 3; ++r) {
+    std::size_t at = kRows[r].find(static_cast<char>(ch));
+    if (at != std::string_view::npos) return static_cast<std::uint8_t>(kRowStarts[r] + at);
+  }
+  if (ch >= '1' && ch <= '9') return static_cast<std::uint8_t>(120 + (ch - '1'));
+  if (ch == '0') return 129;
+  if (ch == '-') return 130;
+  if (ch == '=') return 131;
+  return std::nullopt;
+}
+
+// What the bytes at the front of the pending input amount to.
+struct Token {
+  enum Kind { NeedMore, Skip, Char, NamedKey, Fixed } kind = Skip;
+  std::size_t length = 0;
+  std::uint8_t ch = 0;  // Char: the character; Fixed: the scan code; Skip: 1 if the rest of an endless sequence follows
+  int named = 0;        // NamedKey
+  Modifiers mods{};
+
+  static Token More() { return {NeedMore, 0}; }
+  static Token Drop(std::size_t n) { return {Skip, n}; }
+  static Token Character(std::uint8_t c, std::size_t n) { return {Char, n, c}; }
+  static Token Name(int key, Modifiers m, std::size_t n) { return {NamedKey, n, 0, key, m}; }
+  static Token Scan(std::uint8_t scan, std::size_t n) { return {Fixed, n, scan}; }
+};
+
+std::optional<Key> ToKey(const Token& t) {
+  switch (t.kind) {
+    case Token::Char:
+      if (t.mods.alt) {
+        if (auto scan = AltScan(t.ch)) return Key::Extended(*scan);
+      }
+      return Key::Char(t.ch);  // with Alt but no Alt code of its own: the key itself
+    case Token::NamedKey: {
+      const ScanSet& s = kNamedScans[static_cast<std::size_t>(t.named)];
+      return Key::Extended(t.mods.alt ? s.alt : t.mods.ctrl ? s.ctrl : t.mods.shift ? s.shift : s.plain);
+    }
+    case Token::Fixed:
+      return Key::Extended(t.ch);
+    default:
+      return std::nullopt;
+  }
+}
+
+Token WithAlt(Token t, std::size_t extra) {
+  t.mods.alt = true;
+  t.length += extra;
+  return t;
+}
+
+// A character: ASCII, or UTF-8 turned into CP437.
+Token ParseCharacter(const std::uint8_t* p, std::size_t n) {
+  std::uint8_t c = p[0];
+  if (c < 0x80) {
+    if (c == 0) return Token::Drop(1);  // Ctrl+Space: nothing the program knows
+    if (c == 10) return Token::Character(13, 1);
+    if (c == 127) return Token::Character(8, 1);
+    return Token::Character(c, 1);
+  }
+  std::size_t length;
+  char32_t code;
+  std::uint8_t low = 0x80, high = 0xBF;  // allowed second bytes: no overlong forms, no surrogates
+  if (c >= 0xC2 && c <= 0xDF) {
+    length = 2;
+    code = c & 0x1Fu;
+  } else if (c >= 0xE0 && c <= 0xEF) {
+    length = 3;
+    code = c & 0x0Fu;
+    if (c == 0xE0) low = 0xA0;
+    if (c == 0xED) high = 0x9F;
+  } else if (c >= 0xF0 && c <= 0xF4) {
+    length = 4;
+    code = c & 0x07u;
+    if (c == 0xF0) low = 0x90;
+    if (c == 0xF4) high = 0x8F;
+  } else {
+    return Token::Drop(1);
+  }
+  for (std::size_t k = 1; k < length; ++k) {
+    if (k >= n) return Token::More();
+    std::uint8_t b = p[k];
+    bool valid = k == 1 ? (b >= low && b <= high) : (b & 0xC0) == 0x80;
+    if (!valid) return Token::Drop(k);
+    code = (code << 6) | (b & 0x3Fu);
+  }
+  if (auto byte = UnicodeToCp437(code)) return Token::Character(*byte, length);
+  return Token::Drop(length);  // no CP437 form: refused
+}
+
+bool IsFinal(std::uint8_t b) { return b >= 0x40 && b <= 0x7E; }
+
+// Numeric parameters "n;m"; absent ones are -1. False for anything else
+// (private markers, sub-parameters), which no key of ours uses.
+bool ParseParameters(const std::uint8_t* p, std::size_t n, std::vector<int>& out) {
+  out.assign(1, -1);
+  for (std::size_t i = 0; i < n; ++i) {
+    if (p[i] == ';') {
+      out.push_back(-1);
+    } else if (p[i] >= '0' && p[i] <= '9') {
+      int& v = out.back();
+      v = v < 0 ? 0 : v;
+      if (v < 100000) v = v * 10 + (p[i] - '0');
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+int Parameter(const std::vector<int>& ps, std::size_t k, int fallback) {
+  return k < ps.size() && ps[k] >= 0 ? ps[k] : fallback;
+}
+
+std::optional<int> CursorKey(std::uint8_t final) {
+  switch (final) {
+    case 'A': return Up;
+    case 'B': return Down;
+    case 'C': return Right;
+    case 'D': return Left;
+    case 'H': return Home;
+    case 'F': return End;
+    case 'P': return F1;
+    case 'Q': return F1 + 1;
+    case 'R': return F1 + 2;
+    case 'S': return F1 + 3;
+    default: return std::nullopt;
+  }
+}
+
+// ESC [ n ~ keys. The Linux console sends Shift+F1..F8 as its F13..F20
+// (25~ .. 34~); it has no codes for Shift+F9 and Shift+F10, which arrive in
+// the xterm form 20;2~ and 21;2~.
+std::optional<int> TildeKey(int number, Modifiers& mods) {
+  switch (number) {
+    case 1: case 7: return Home;
+    case 2: return Ins;
+    case 3: return Del;
+    case 4: case 8: return End;
+    case 5: return PgUp;
+    case 6: return PgDn;
+    case 11: case 12: case 13: case 14: case 15: return F1 + (number - 11);
+    case 17: case 18: case 19: case 20: case 21: return F1 + 5 + (number - 17);
+    case 23: return F1 + 10;
+    case 24: return F1 + 11;
+    default: break;
+  }
+  static constexpr int kLinuxShifted[] = {25, 26, 28, 29, 31, 32, 33, 34};
+  for (int i = 0; i < 8; ++i) {
+    if (kLinuxShifted[i] == number) {
+      mods.shift = true;
+      return F1 + i;
+    }
+  }
+  return std::nullopt;
+}
+
+// p starts with ESC [.
+Token ParseCsi(const std::uint8_t* p, std::size_t n) {
+  if (n == 2) return Token::More();
+  if (p[2] == '[') {  // Linux console F1-F5: ESC [ [ A .. E
+    if (n == 3) return Token::More();
+    std::uint8_t c = p[3];
+    if (c >= 'A' && c <= 'E') return Token::Name(F1 + (c - 'A'), {}, 4);
+    return IsFinal(c) ? Token::Drop(4) : Token::Drop(3);
+  }
+  std::size_t i = 2;
+  while (i < n && p[i] >= 0x30 && p[i] <= 0x3F) ++i;
+  std::size_t parametersEnd = i;
+  while (i < n && p[i] >= 0x20 && p[i] <= 0x2F) ++i;
+  if (i == n) return n >= MaxSequenceLength ? Token{Token::Skip, n, 1} : Token::More();
+  std::uint8_t final = p[i];
+  // A byte that cannot be in the sequence ends it as broken; that byte starts afresh.
+  if (!IsFinal(final)) return Token::Drop(i);
+  std::size_t length = i + 1;
+
+  std::vector<int> ps;
+  if (parametersEnd != i || !ParseParameters(p + 2, parametersEnd - 2, ps) || ps.size() > 2)
+    return Token::Drop(length);
+  Modifiers mods = FromParameter(Parameter(ps, 1, 1));
+  if (final == 'Z') return Token::Scan(scan::ShiftTab, length);
+  if (final == '~') {
+    if (auto key = TildeKey(Parameter(ps, 0, -1), mods)) return Token::Name(*key, mods, length);
+    return Token::Drop(length);
+  }
+  if (auto key = CursorKey(final); key && Parameter(ps, 0, 1) == 1) return Token::Name(*key, mods, length);
+  return Token::Drop(length);  // a well-formed sequence for a key we do not know: dropped whole
+}
+
+// p starts with ESC O: cursor and F1-F4 keys in application mode, and the
+// keypad in application mode.
+Token ParseSs3(const std::uint8_t* p, std::size_t n) {
+  if (n == 2) return Token::More();
+  std::size_t i = 2;
+  while (i < n && ((p[i] >= '0' && p[i] <= '9') || p[i] == ';')) ++i;
+  if (i == n) return n >= MaxSequenceLength ? Token{Token::Skip, n, 1} : Token::More();
+  std::uint8_t final = p[i];
+  if (!IsFinal(final)) {
+    if (i == 2) return Token{Token::Char, 2, 'O', 0, Modifiers{false, true, false}};  // Alt+Shift+O
+    return Token::Drop(i);
+  }
+  std::size_t length = i + 1;
+  std::vector<int> ps;
+  ParseParameters(p + 2, i - 2, ps);
+  Modifiers mods = FromParameter(ps.back() >= 0 ? ps.back() : 1);
+  if (auto key = CursorKey(final)) return Token::Name(*key, mods, length);
+  if (final == 'M') return Token::Character(13, length);
+  if (final >= 'p' && final <= 'y') return Token::Character(static_cast<std::uint8_t>('0' + (final - 'p')), length);
+  static constexpr std::string_view kKeypad = "jklmnoX";
+  static constexpr std::string_view kKeypadChars = "*+,-./=";
+  if (std::size_t at = kKeypad.find(static_cast<char>(final)); at != std::string_view::npos)
+    return Token::Character(static_cast<std::uint8_t>(kKeypadChars[at]), length);
+  return Token::Drop(length);
+}
+
+Token Parse(const std::uint8_t* p, std::size_t n) {
+  if (p[0] != Esc) return ParseCharacter(p, n);
+  if (n == 1) return Token::More();
+  std::uint8_t b = p[1];
+  if (b == '[') return ParseCsi(p, n);
+  if (b == 'O') return ParseSs3(p, n);
+  if (b == Esc) {
+    // The Linux console sends Alt with a cursor or function key as ESC before its sequence.
+    if (n == 2) return Token::More();
+    if (p[2] == '[' || p[2] == 'O') {
+      Token inner = p[2] == '[' ? ParseCsi(p + 1, n - 1) : ParseSs3(p + 1, n - 1);
+      if (inner.kind == Token::NeedMore || inner.kind == Token::Skip) {
+        if (inner.kind == Token::Skip) inner.length += 1;
+        return inner;
+      }
+      return WithAlt(inner, 1);
+    }
+    return Token::Character(Esc, 1);  // Escape, then whatever follows on its own
+  }
+  Token inner = ParseCharacter(p + 1, n - 1);
+  if (inner.kind == Token::NeedMore) return inner;
+  if (inner.kind == Token::Skip) return Token::Drop(inner.length + 1);
+  return WithAlt(inner, 1);
+}
+
+// What pending bytes mean when no more came in time.
+Token Settle(const std::uint8_t* p, std::size_t n) {
+  if (p[0] == Esc) {
+    if (n == 1 || p[1] == Esc) return Token::Character(Esc, 1);
+    if (n == 2 && (p[1] == '[' || p[1] == 'O')) return Token{Token::Char, 2, p[1], 0, Modifiers{false, true, false}};
+  }
+  return Token::Drop(n);  // a cut-off sequence or character
+}
+
+}  // namespace
+
+void KeyDecoder::Process(bool timedOut) {
+  while (!pending_.empty()) {
+    if (skippingSequence_) {
+      // The rest of an endless sequence: its parameter bytes and its end.
+      std::uint8_t b = pending_.front();
+      if (b >= 0x20 && b <= 0x3F) {
+        pending_.erase(pending_.begin());
+        continue;
+      }
+      skippingSequence_ = false;
+      if (IsFinal(b)) pending_.erase(pending_.begin());
+      continue;
+    }
+    Token t = Parse(pending_.data(), pending_.size());
+    if (t.kind == Token::NeedMore) {
+      if (!timedOut) return;
+      t = Settle(pending_.data(), pending_.size());
+    }
+    if (auto key = ToKey(t)) keys_.push_back(*key);
+    if (t.kind == Token::Skip && t.ch == 1) skippingSequence_ = true;
+    pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(t.length));
+  }
+}
+
+void KeyDecoder::Feed(std::uint8_t byte, std::uint64_t nowMs) {
+  Tick(nowMs);
+  pending_.push_back(byte);
+  lastByteMs_ = nowMs;
+  Process(false);
+}
+
+void KeyDecoder::Feed(std::string_view bytes, std::uint64_t nowMs) {
+  for (char c : bytes) Feed(static_cast<std::uint8_t>(c), nowMs);
+}
+
+void KeyDecoder::Tick(std::uint64_t nowMs) {
+  if (nowMs < lastByteMs_ + EscapeTimeoutMs) return;
+  skippingSequence_ = false;
+  if (!pending_.empty()) Process(true);
+}
+
+void KeyDecoder::Resume(std::uint64_t nowMs) {
+  if (!pending_.empty()) lastByteMs_ = nowMs;
+}
+
+std::optional<std::uint64_t> KeyDecoder::Deadline() const {
+  if (pending_.empty()) return std::nullopt;
+  return lastByteMs_ + EscapeTimeoutMs;
+}
+
+Key KeyDecoder::TakeKey() {
+  if (keys_.empty()) throw std::logic_error("KeyDecoder::TakeKey without a key");
+  Key key = keys_.front();
+  keys_.pop_front();
+  return key;
+}
+
+std::vector<Key> KeyDecoder::TakeAll() {
+  std::vector<Key> all(keys_.begin(), keys_.end());
+  keys_.clear();
+  return all;
+}
+
+}  // namespace zv

@@ -1,0 +1,255 @@
+#include "terminal/key_decoder.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace zv {
+
+void PrintTo(const Key& key, std::ostream* os) {
+  if (key.ch != 0)
+    *os << "Char(" << int{key.ch} << ")";
+  else
+    *os << "Extended(" << int{key.scan} << ")";
+}
+
+namespace {
+
+Key C(int ch) { return Key::Char(static_cast<std::uint8_t>(ch)); }
+Key X(int scan) { return Key::Extended(static_cast<std::uint8_t>(scan)); }
+
+// Bytes that arrive together, all at time 0. `now` are the keys that must be
+// out at once; `later` the ones that only come when the Escape time is up.
+struct Case {
+  std::string bytes;
+  std::vector<Key> now;
+  std::vector<Key> later = {};
+};
+
+void Check(const std::vector<Case>& cases) {
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.bytes));
+    KeyDecoder decoder;
+    decoder.Feed(c.bytes, 0);
+    EXPECT_EQ(decoder.TakeAll(), c.now);
+    decoder.Tick(KeyDecoder::EscapeTimeoutMs);
+    EXPECT_EQ(decoder.TakeAll(), c.later);
+    EXPECT_EQ(decoder.PendingBytes(), 0u);
+    EXPECT_FALSE(decoder.Deadline().has_value());
+  }
+}
+
+TEST(KeyDecoder, CharactersAsThemselves) {
+  Check({
+      {"a", {C('a')}},
+      {"Z", {C('Z')}},
+      {" ", {C(' ')}},
+      {"\r", {C(13)}},
+      {"\n", {C(13)}},
+      {"\t", {C(9)}},
+      {"\x7f", {C(8)}},
+      {"\x08", {C(8)}},
+      {"\x03", {C(3)}},
+      {"\x01", {C(1)}},
+      {std::string(1, '\0'), {}},
+      {"ab\033[Ac", {C('a'), C('b'), X(72), C('c')}},
+  });
+}
+
+TEST(KeyDecoder, Utf8BecomesCp437OrIsRefused) {
+  Check({
+      {"\xc3\xa9", {C(0x82)}},           // é
+      {"\xc3\x87", {C(0x80)}},           // Ç
+      {"\xc2\xa3", {C(0x9C)}},           // £
+      {"\xe2\x94\x80", {C(0xC4)}},       // ─
+      {"\xe2\x96\x91", {C(0xB0)}},       // ░
+      {"\xe2\x82\xac", {}},              // € has no CP437 form
+      {"\xf0\x9f\x98\x80", {}},          // an emoji neither
+      {"\xe2\x98\xba", {}},              // ☺ is shown for byte 1 but never typed as it
+      {"\xc2\x85", {}},                  // a C1 control
+      {"\xff", {}},                      // never valid
+      {"\xc0\xaf", {}},                  // overlong "/"
+      {"\xed\xa0\x80", {}},              // a surrogate
+      {"\xc3" "a", {C('a')}},            // a broken character does not take the next one
+      {"\xe2\x94", {}},                  // cut off
+      {"\xa9x", {C('x')}},               // a stray continuation byte
+  });
+}
+
+TEST(KeyDecoder, CursorAndEditingKeys) {
+  Check({
+      {"\033[A", {X(72)}}, {"\033[B", {X(80)}}, {"\033[C", {X(77)}}, {"\033[D", {X(75)}},
+      {"\033OA", {X(72)}}, {"\033OB", {X(80)}}, {"\033OC", {X(77)}}, {"\033OD", {X(75)}},
+      {"\033[H", {X(71)}}, {"\033[F", {X(79)}}, {"\033OH", {X(71)}}, {"\033OF", {X(79)}},
+      {"\033[1~", {X(71)}}, {"\033[7~", {X(71)}}, {"\033[4~", {X(79)}}, {"\033[8~", {X(79)}},
+      {"\033[2~", {X(82)}}, {"\033[3~", {X(83)}}, {"\033[5~", {X(73)}}, {"\033[6~", {X(81)}},
+      {"\033[1;2A", {X(72)}},  // Shift+Up is Up, as on the PC keyboard
+      {"\033[Z", {X(15)}},
+  });
+}
+
+TEST(KeyDecoder, FunctionKeys) {
+  Check({
+      {"\033OP", {X(59)}}, {"\033OQ", {X(60)}}, {"\033OR", {X(61)}}, {"\033OS", {X(62)}},
+      {"\033[11~", {X(59)}}, {"\033[12~", {X(60)}}, {"\033[13~", {X(61)}}, {"\033[14~", {X(62)}},
+      {"\033[15~", {X(63)}}, {"\033[17~", {X(64)}}, {"\033[18~", {X(65)}}, {"\033[19~", {X(66)}},
+      {"\033[20~", {X(67)}}, {"\033[21~", {X(68)}}, {"\033[23~", {X(133)}}, {"\033[24~", {X(134)}},
+      // Linux console
+      {"\033[[A", {X(59)}}, {"\033[[B", {X(60)}}, {"\033[[C", {X(61)}}, {"\033[[D", {X(62)}},
+      {"\033[[E", {X(63)}},
+  });
+}
+
+TEST(KeyDecoder, ShiftedFunctionKeys) {
+  Check({
+      // xterm
+      {"\033[1;2P", {X(84)}}, {"\033[1;2Q", {X(85)}}, {"\033[1;2R", {X(86)}}, {"\033[1;2S", {X(87)}},
+      {"\033[15;2~", {X(88)}}, {"\033[17;2~", {X(89)}}, {"\033[18;2~", {X(90)}},
+      {"\033[19;2~", {X(91)}}, {"\033[20;2~", {X(92)}}, {"\033[21;2~", {X(93)}},
+      {"\033O2P", {X(84)}},  // older xterm
+      // Linux console: its F13..F20
+      {"\033[25~", {X(84)}}, {"\033[26~", {X(85)}}, {"\033[28~", {X(86)}}, {"\033[29~", {X(87)}},
+      {"\033[31~", {X(88)}}, {"\033[32~", {X(89)}}, {"\033[33~", {X(90)}}, {"\033[34~", {X(91)}},
+  });
+}
+
+TEST(KeyDecoder, AltKeys) {
+  Check({
+      {"\033q", {X(16)}}, {"\033w", {X(17)}}, {"\033e", {X(18)}}, {"\033r", {X(19)}},
+      {"\033t", {X(20)}}, {"\033y", {X(21)}}, {"\033u", {X(22)}}, {"\033i", {X(23)}},
+      {"\033o", {X(24)}}, {"\033p", {X(25)}}, {"\033a", {X(30)}}, {"\033s", {X(31)}},
+      {"\033d", {X(32)}}, {"\033f", {X(33)}}, {"\033g", {X(34)}}, {"\033h", {X(35)}},
+      {"\033j", {X(36)}}, {"\033k", {X(37)}}, {"\033l", {X(38)}}, {"\033z", {X(44)}},
+      {"\033x", {X(45)}}, {"\033c", {X(46)}}, {"\033v", {X(47)}}, {"\033b", {X(48)}},
+      {"\033n", {X(49)}}, {"\033m", {X(50)}},
+      {"\033Y", {X(21)}}, {"\033C", {X(46)}}, {"\033N", {X(49)}},
+      {"\0331", {X(120)}}, {"\0332", {X(121)}}, {"\0339", {X(128)}}, {"\0330", {X(129)}},
+      {"\033O", {}, {X(24)}},  // Alt+Shift+O looks like the start of a sequence until time is up
+      {"\033[1;3A", {X(152)}}, {"\033[1;3B", {X(160)}}, {"\033[1;9A", {X(152)}},
+      {"\033\033[A", {X(152)}}, {"\033\033[B", {X(160)}}, {"\033\033OA", {X(152)}},
+      // With no Alt code of their own, the key itself comes through.
+      {"\033,", {C(',')}}, {"\033\r", {C(13)}}, {"\033\xc3\xa9", {C(0x82)}},
+      {"\033\x03", {C(3)}},  // Ctrl+C is never lost
+  });
+}
+
+TEST(KeyDecoder, OtherModifiedKeysGiveTheirBiosCodes) {
+  Check({
+      {"\033[1;5C", {X(116)}}, {"\033[1;5D", {X(115)}}, {"\033[1;3C", {X(157)}},
+      {"\033[5;3~", {X(153)}}, {"\033[6;5~", {X(118)}}, {"\033[3;3~", {X(163)}},
+      {"\033[1;5P", {X(94)}}, {"\033[1;3P", {X(104)}}, {"\033[24;2~", {X(136)}},
+      {"\033\033[5~", {X(153)}}, {"\033\033[[A", {X(104)}},
+  });
+}
+
+TEST(KeyDecoder, EscapeAloneOnlyWhenTimeIsUp) {
+  Check({
+      {"\033", {}, {C(27)}},
+      {"\033\033", {}, {C(27), C(27)}},
+      {"\033\033x", {C(27), X(45)}},
+      {"x\033", {C('x')}, {C(27)}},
+  });
+}
+
+TEST(KeyDecoder, UnknownOrBrokenSequencesNeverBecomeText) {
+  Check({
+      {"\033[200~", {}},
+      {"\033[?1;2c", {}},
+      {"\033[24;80R", {}},   // a cursor position report
+      {"\033[1;2;3A", {}},
+      {"\033[27;5;9~", {}},
+      {"\033[I", {}},
+      {"\033[99Xa", {C('a')}},
+      {"\033[E", {}},        // keypad 5
+      {"\033[[Z", {}},
+      {"\033[1\033[A", {X(72)}},  // a cut-off sequence does not take the next key with it
+      {"\033[1;", {}, {}},
+      {"\033[" + std::string(40, '1') + "~x", {C('x')}},  // endless parameters are noise
+  });
+}
+
+TEST(KeyDecoder, KeypadInApplicationMode) {
+  Check({
+      {"\033OM", {C(13)}}, {"\033Op", {C('0')}}, {"\033Oy", {C('9')}},
+      {"\033Ok", {C('+')}}, {"\033Om", {C('-')}},
+  });
+}
+
+// Bytes with their arrival times.
+struct Timed {
+  std::string bytes;
+  std::uint64_t atMs;
+};
+
+std::vector<Key> DecodeTimed(const std::vector<Timed>& inputs) {
+  KeyDecoder decoder;
+  for (const Timed& in : inputs) decoder.Feed(in.bytes, in.atMs);
+  decoder.Tick(inputs.back().atMs + 1000);
+  return decoder.TakeAll();
+}
+
+TEST(KeyDecoder, EscapeTiming) {
+  struct TimedCase {
+    std::vector<Timed> inputs;
+    std::vector<Key> keys;
+  };
+  const std::vector<TimedCase> cases = {
+      {{{"\033", 0}, {"x", 10}}, {X(45)}},
+      {{{"\033", 0}, {"x", 24}}, {X(45)}},
+      {{{"\033", 0}, {"x", 25}}, {C(27), C('x')}},
+      {{{"\033", 0}, {"x", 400}}, {C(27), C('x')}},
+      {{{"\033", 0}, {"[A", 10}}, {X(72)}},
+      {{{"\033[", 0}, {"A", 10}}, {X(72)}},
+      {{{"\033[1;", 0}, {"3A", 5}}, {X(152)}},
+      {{{"\033", 100}, {"\033", 110}, {"[A", 120}}, {X(152)}},
+      {{{"\033", 0}, {"\033", 30}}, {C(27), C(27)}},
+      {{{"\033[", 0}, {"A", 30}}, {C('['), C('A')}},
+      {{{"\033O", 0}, {"k", 30}}, {X(24), C('k')}},
+      {{{"\xc3", 0}, {"\xa9", 30}}, {}},
+      {{{"\xc3", 0}, {"\xa9", 10}}, {C(0x82)}},
+  };
+  for (const TimedCase& c : cases) {
+    std::string trace;
+    for (const Timed& in : c.inputs) trace += ::testing::PrintToString(in.bytes) + "@" + std::to_string(in.atMs) + " ";
+    SCOPED_TRACE(trace);
+    EXPECT_EQ(DecodeTimed(c.inputs), c.keys);
+  }
+}
+
+TEST(KeyDecoder, DeadlineTellsWhenToSettle) {
+  KeyDecoder decoder;
+  EXPECT_FALSE(decoder.Deadline().has_value());
+  decoder.Feed("\033", 1000);
+  ASSERT_TRUE(decoder.Deadline().has_value());
+  EXPECT_EQ(*decoder.Deadline(), 1000 + KeyDecoder::EscapeTimeoutMs);
+
+  decoder.Tick(*decoder.Deadline() - 1);
+  EXPECT_FALSE(decoder.HasKey());
+  decoder.Tick(*decoder.Deadline());
+  ASSERT_TRUE(decoder.HasKey());
+  EXPECT_EQ(decoder.TakeKey(), C(27));
+  EXPECT_FALSE(decoder.Deadline().has_value());
+
+  decoder.Feed("\033[", 2000);
+  decoder.Feed("1", 2020);  // each byte restarts the wait
+  EXPECT_EQ(*decoder.Deadline(), 2020 + KeyDecoder::EscapeTimeoutMs);
+  decoder.Feed("~", 2040);
+  EXPECT_EQ(decoder.TakeAll(), std::vector<Key>{X(71)});
+  EXPECT_FALSE(decoder.Deadline().has_value());
+}
+
+TEST(KeyDecoder, ResumeGivesAPendingSequenceItsTimeAgain) {
+  // "x" and ESC were read together; the program then was busy for a while
+  // before it asked for the next key, and the rest of the Up key came meanwhile.
+  KeyDecoder decoder;
+  decoder.Feed("x\033", 0);
+  EXPECT_EQ(decoder.TakeKey(), C('x'));
+  decoder.Resume(500);
+  decoder.Feed("[A", 501);
+  EXPECT_EQ(decoder.TakeAll(), std::vector<Key>{X(72)});
+}
+
+}  // namespace
+}  // namespace zv
