@@ -1,0 +1,58 @@
+#include "terminal/colors.h"
+
+namespace zv {
+namespace {
+constexpr int LightGray = 7;
+}
+
+ColorScheme::ColorScheme(int colors, int colorPairs) {
+  if (colors >= 16 && colorPairs >= 16 * 8 + 1) {
+    depth_ = Depth::Sixteen;
+  } else if (colors >= 8 && colorPairs >= 8 * 8) {
+    depth_ = Depth::Eight;
+    // Pair 0 cannot be set up; with only 64 pairs it serves for light gray on
+    // black, which is what the terminal's own colours are on the consoles that
+    // offer so few pairs.
+    pairZeroIsGrayOnBlack_ = colorPairs < 8 * 8 + 1;
+  } else {
+    depth_ = Depth::None;
+    return;
+  }
+  int foregrounds = depth_ == Depth::Sixteen ? 16 : 8;
+  for (int bg = 0; bg < 8; ++bg)
+    for (int fg = 0; fg < foregrounds; ++fg)
+      if (int pair = PairNumber(fg, bg); pair != 0) pairs_.push_back({pair, DosToAnsiColor(fg), DosToAnsiColor(bg)});
+}
+
+int ColorScheme::PairNumber(int foreground, int background) const {
+  if (depth_ == Depth::Sixteen) return 1 + background * 16 + foreground;
+  if (pairZeroIsGrayOnBlack_) {
+    if (foreground == LightGray && background == 0) return 0;
+    // The last combination takes the number that light gray on black left free.
+    if (foreground == LightGray && background == 7) return 1 + LightGray;
+  }
+  return 1 + background * 8 + foreground;
+}
+
+CellStyle ColorScheme::StyleOf(std::uint8_t attribute) const {
+  int fg = attribute & 0x0F;
+  int bg = (attribute >> 4) & 0x07;
+  CellStyle style;
+  style.blink = (attribute & 0x80) != 0;
+  switch (depth_) {
+    case Depth::Sixteen:
+      style.pair = PairNumber(fg, bg);
+      break;
+    case Depth::Eight:
+      style.bold = (fg & 8) != 0;
+      style.pair = PairNumber(fg & 7, bg);
+      break;
+    case Depth::None:
+      style.bold = (fg & 8) != 0;
+      style.reverse = bg != 0;
+      break;
+  }
+  return style;
+}
+
+}  // namespace zv

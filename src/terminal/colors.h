@@ -1,0 +1,58 @@
+// How DOS attribute bytes become terminal colours. Kept apart from curses so
+// that the mapping is tested without a terminal.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace zv {
+
+// DOS numbers colours blue-green-red from bit 0; terminals number them
+// red-green-blue. Swapping bits 0 and 2 turns one into the other (both ways);
+// bit 3, brightness, stays.
+constexpr int DosToAnsiColor(int color) {
+  return (color & 0x0A) | ((color & 1) << 2) | ((color & 4) >> 2);
+}
+
+// One colour pair to set up: the pair number and its terminal colours.
+struct ColorPair {
+  int pair;
+  int foreground;
+  int background;
+};
+
+// How one attribute byte is drawn.
+struct CellStyle {
+  int pair = 0;  // 0: the terminal's own colours
+  bool bold = false;
+  bool blink = false;
+  bool reverse = false;
+  bool operator==(const CellStyle&) const = default;
+};
+
+class ColorScheme {
+ public:
+  // From what the terminal offers: its number of colours and of colour pairs
+  // (both 0 when it has no colours).
+  //  - 16 colours and 129 pairs: every foreground and background as itself;
+  //  - 8 colours and 64 pairs: bright foregrounds as bold, pair 0 for light
+  //    gray on black when pair 64 does not exist;
+  //  - anything less: no colours; bold for bright foregrounds, reverse video
+  //    for a background other than black.
+  ColorScheme(int colors, int colorPairs);
+
+  const std::vector<ColorPair>& Pairs() const { return pairs_; }
+  CellStyle StyleOf(std::uint8_t attribute) const;
+
+  enum class Depth { Sixteen, Eight, None };
+  Depth depth() const { return depth_; }
+
+ private:
+  int PairNumber(int foreground, int background) const;
+
+  Depth depth_;
+  bool pairZeroIsGrayOnBlack_ = false;
+  std::vector<ColorPair> pairs_;
+};
+
+}  // namespace zv

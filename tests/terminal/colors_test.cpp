@@ -1,0 +1,91 @@
+#include "terminal/colors.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <utility>
+
+#include "platform/screen.h"
+
+namespace zv {
+namespace {
+
+TEST(DosToAnsiColor, SwapsBlueAndRedKeepingBrightness) {
+  // DOS: 0 black, 1 blue, 2 green, 3 cyan, 4 red, 5 magenta, 6 brown, 7 light gray.
+  // ANSI: 0 black, 1 red, 2 green, 3 yellow, 4 blue, 5 magenta, 6 cyan, 7 white.
+  const int expected[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
+  for (int dos = 0; dos < 16; ++dos) {
+    EXPECT_EQ(DosToAnsiColor(dos), expected[dos]) << "DOS colour " << dos;
+    EXPECT_EQ(DosToAnsiColor(DosToAnsiColor(dos)), dos);
+  }
+}
+
+// The terminal colours a style stands for, read back through the pair table.
+std::pair<int, int> ColorsOf(const ColorScheme& scheme, const CellStyle& style) {
+  if (style.pair == 0) return {7, 0};  // the terminal's own: light gray on black
+  for (const ColorPair& p : scheme.Pairs())
+    if (p.pair == style.pair) return {p.foreground, p.background};
+  ADD_FAILURE() << "pair " << style.pair << " is not set up";
+  return {-1, -1};
+}
+
+TEST(ColorScheme, SixteenColorsGiveEveryCombinationItsOwnPair) {
+  ColorScheme scheme(256, 32767);
+  EXPECT_EQ(scheme.depth(), ColorScheme::Depth::Sixteen);
+  EXPECT_EQ(scheme.Pairs().size(), 128u);
+  std::set<int> numbers;
+  for (const ColorPair& p : scheme.Pairs()) {
+    EXPECT_GE(p.pair, 1);
+    EXPECT_LE(p.pair, 128);
+    numbers.insert(p.pair);
+  }
+  EXPECT_EQ(numbers.size(), 128u);
+
+  for (int attr = 0; attr < 256; ++attr) {
+    CellStyle style = scheme.StyleOf(static_cast<std::uint8_t>(attr));
+    SCOPED_TRACE(attr);
+    EXPECT_EQ(ColorsOf(scheme, style), std::make_pair(DosToAnsiColor(attr & 15), DosToAnsiColor((attr >> 4) & 7)));
+    EXPECT_FALSE(style.bold);
+    EXPECT_FALSE(style.reverse);
+    EXPECT_EQ(style.blink, attr >= 128);
+  }
+}
+
+TEST(ColorScheme, EightColorsShowBrightForegroundsBold) {
+  for (int pairs : {64, 65, 256}) {
+    SCOPED_TRACE(pairs);
+    ColorScheme scheme(8, pairs);
+    EXPECT_EQ(scheme.depth(), ColorScheme::Depth::Eight);
+    for (const ColorPair& p : scheme.Pairs()) {
+      EXPECT_GE(p.pair, 1);
+      EXPECT_LT(p.pair, pairs);
+    }
+    for (int attr = 0; attr < 256; ++attr) {
+      CellStyle style = scheme.StyleOf(static_cast<std::uint8_t>(attr));
+      SCOPED_TRACE(attr);
+      EXPECT_EQ(ColorsOf(scheme, style), std::make_pair(DosToAnsiColor(attr & 7), DosToAnsiColor((attr >> 4) & 7)));
+      EXPECT_EQ(style.bold, (attr & 8) != 0);
+      EXPECT_EQ(style.blink, attr >= 128);
+    }
+  }
+}
+
+TEST(ColorScheme, SixteenColorsWithTooFewPairsFallBackToBold) {
+  ColorScheme scheme(16, 64);
+  EXPECT_EQ(scheme.depth(), ColorScheme::Depth::Eight);
+  EXPECT_TRUE(scheme.StyleOf(MakeAttribute(Yellow, Blue)).bold);
+}
+
+TEST(ColorScheme, NoColorsUseBoldAndReverse) {
+  for (auto [colors, pairs] : {std::pair{0, 0}, std::pair{8, 16}}) {
+    ColorScheme scheme(colors, pairs);
+    EXPECT_EQ(scheme.depth(), ColorScheme::Depth::None);
+    EXPECT_TRUE(scheme.Pairs().empty());
+    EXPECT_EQ(scheme.StyleOf(MakeAttribute(LightGray, Black)), (CellStyle{0, false, false, false}));
+    EXPECT_EQ(scheme.StyleOf(MakeAttribute(White, Blue, true)), (CellStyle{0, true, true, true}));
+    EXPECT_EQ(scheme.StyleOf(MakeAttribute(Black, LightGray)), (CellStyle{0, false, false, true}));
+  }
+}
+
+}  // namespace
+}  // namespace zv
