@@ -176,4 +176,12 @@ std::string CaseName(const ::testing::TestParamInfo<Case>& c) {
   return c.param.name;
 }
 
+// Prints a case as its name in failure messages instead of its bytes. A
+// table's file brings it in with `using test::PrintTo;` beside its cases.
+template <class Case>
+  requires requires(const Case& c) { std::string_view(c.name); }
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << c.name;
+}
+
 }  // namespace zv::test

@@ -8,6 +8,8 @@
 namespace zv::test {
 namespace {
 
+using test::PrintTo;
+
 namespace look = toolkit::look;
 
 struct EditCase {
