@@ -1,0 +1,95 @@
+#include "data/database.h"
+
+#include "data/record_file.h"
+
+namespace zv {
+namespace {
+
+constexpr RecordFileFormat PlayerFile{"VARKPLAY.DAT", PlayerRecord::Size, PlayerFields};
+constexpr RecordFileFormat CorpseFile{"VARKCORP.DAT", CorpseRecord::Size, CorpseFields};
+
+// The members of Database that one record file works with.
+template <class Record>
+struct Slots {
+  const RecordFileFormat& format;
+  std::string& fileName;
+  Record& current;
+  Record& search;
+  std::uint16_t& index;
+  RecordOnFile<Record::Size>& onFile;
+};
+
+Slots<PlayerRecord> Players(Database& db) {
+  return {PlayerFile, db.PlayerFileName, db.CurrentPlayer, db.SearchPlayer, db.CurrentPlayerIndex, db.PlayerOnFile};
+}
+
+Slots<CorpseRecord> Corpses(Database& db) {
+  return {CorpseFile, db.CorpseFileName, db.CurrentCorpse, db.SearchCorpse, db.CurrentCorpseIndex, db.CorpseOnFile};
+}
+
+LockWait WaitOf(Database& db) { return {db.clock, db.LockTakeovers}; }
+
+template <class Record>
+const std::string& Resolve(Database& db, const Slots<Record>& s) {
+  s.fileName = ResolveRecordFileName(db.DatabasePath, s.format.fileName);
+  return s.fileName;
+}
+
+template <class Record>
+bool ReadCurrent(Database& db, const Slots<Record>& s) {
+  std::array<std::uint8_t, Record::Size> bytes{};
+  std::optional<std::uint16_t> at = ReadRecordOrLast(WaitOf(db), Resolve(db, s), s.index, bytes);
+  if (!at) return false;
+  s.index = *at;
+  s.current = DecodeRecord<Record>(bytes);
+  s.onFile = {true, *at, bytes};
+  return true;
+}
+
+template <class Record>
+void ReadAt(Database& db, const Slots<Record>& s, std::uint16_t n) {
+  std::array<std::uint8_t, Record::Size> bytes{};
+  ReadRecordAt(WaitOf(db), Resolve(db, s), n, bytes);
+  s.search = DecodeRecord<Record>(bytes);
+}
+
+template <class Record>
+bool WriteCurrent(Database& db, const Slots<Record>& s) {
+  std::array<std::uint8_t, Record::Size> edited = EncodeRecord(s.current);
+  std::array<std::uint8_t, Record::Size> merged{};
+  // Without a record read from this very position there is nothing to tell
+  // the edited fields from the others: the record is written as it stands.
+  const bool known = s.onFile.known && s.onFile.index == s.index;
+  if (!WriteRecordMerged(WaitOf(db), Resolve(db, s), s.format, s.index, edited,
+                         known ? s.onFile.bytes.data() : nullptr, merged))
+    return false;
+  s.current = DecodeRecord<Record>(merged);
+  s.onFile = {true, s.index, merged};
+  return true;
+}
+
+template <class Record>
+std::uint16_t Count(Database& db, const Slots<Record>& s) {
+  return CountRecords(WaitOf(db), Resolve(db, s), Record::Size);
+}
+
+}  // namespace
+
+std::string ResolvePlayerFileName(const std::string& databasePath) {
+  return ResolveRecordFileName(databasePath, PlayerFile.fileName);
+}
+std::string ResolveCorpseFileName(const std::string& databasePath) {
+  return ResolveRecordFileName(databasePath, CorpseFile.fileName);
+}
+
+bool ReadCurrentPlayer(Database& db) { return ReadCurrent(db, Players(db)); }
+void ReadPlayerAt(Database& db, std::uint16_t n) { ReadAt(db, Players(db), n); }
+bool WriteCurrentPlayer(Database& db) { return WriteCurrent(db, Players(db)); }
+std::uint16_t CountPlayers(Database& db) { return Count(db, Players(db)); }
+
+bool ReadCurrentCorpse(Database& db) { return ReadCurrent(db, Corpses(db)); }
+void ReadCorpseAt(Database& db, std::uint16_t n) { ReadAt(db, Corpses(db), n); }
+bool WriteCurrentCorpse(Database& db) { return WriteCurrent(db, Corpses(db)); }
+std::uint16_t CountCorpses(Database& db) { return Count(db, Corpses(db)); }
+
+}  // namespace zv

@@ -1,0 +1,69 @@
+// The two record files as the editors see them: the records in memory, their
+// indices, and the operations that read, write and count records. Each
+// operation forms the file's name afresh, then works under the lock file, so
+// game nodes may use the files at the same time.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "data/corpse_record.h"
+#include "data/player_record.h"
+#include "platform/clock.h"
+
+namespace zv {
+
+// A record as this program last read it from the file or wrote it there. A
+// write compares the record in memory with it to know which fields the
+// operator changed since.
+template <std::size_t Size>
+struct RecordOnFile {
+  bool known = false;
+  std::uint16_t index = 0;
+  std::array<std::uint8_t, Size> bytes{};
+};
+
+struct Database {
+  Clock& clock;                // the lock wait polls on it
+  std::string DatabasePath{};  // plain prefix of the data file names ("" = current directory)
+  std::string PlayerFileName{};
+  std::string CorpseFileName{};  // the resolved names, set by each operation
+  PlayerRecord CurrentPlayer{};
+  PlayerRecord SearchPlayer{};
+  std::uint16_t CurrentPlayerIndex = 0;
+  CorpseRecord CurrentCorpse{};
+  CorpseRecord SearchCorpse{};
+  std::uint16_t CurrentCorpseIndex = 0;
+  int LockTakeovers = 0;  // stale lock files removed
+  RecordOnFile<PlayerRecord::Size> PlayerOnFile{};
+  RecordOnFile<CorpseRecord::Size> CorpseOnFile{};
+};
+
+// DatabasePath followed by "VARKPLAY.DAT"; when no entry of exactly that name
+// exists, an entry whose name differs only in case ("varkplay.dat").
+std::string ResolvePlayerFileName(const std::string& databasePath);
+std::string ResolveCorpseFileName(const std::string& databasePath);
+
+// Reads record CurrentPlayerIndex into CurrentPlayer. An index at or past
+// the end is first brought to the last record. False, reading nothing, when
+// the file holds no whole record. A missing file is a run-time error.
+bool ReadCurrentPlayer(Database& db);
+// Reads record n into SearchPlayer; a record past the end is a run-time error.
+void ReadPlayerAt(Database& db, std::uint16_t n);
+// Writes CurrentPlayer over record CurrentPlayerIndex as a merge: the fields
+// changed since the record was last read or written take their new values,
+// the others keep what the file holds now (a game node may have changed
+// them); CurrentPlayer becomes the record written. False, writing nothing,
+// when the record no longer exists in the file.
+bool WriteCurrentPlayer(Database& db);
+// Whole records in the file (at most 65535); 1 when the file does not exist.
+std::uint16_t CountPlayers(Database& db);
+
+// The same four for VARKCORP.DAT, CurrentCorpse, SearchCorpse and CurrentCorpseIndex.
+bool ReadCurrentCorpse(Database& db);
+void ReadCorpseAt(Database& db, std::uint16_t n);
+bool WriteCurrentCorpse(Database& db);
+std::uint16_t CountCorpses(Database& db);
+
+}  // namespace zv

@@ -1,0 +1,320 @@
+// The record operations on real files: where the bytes go, what is counted,
+// what is left alone, and that no lock or open file outlives an operation.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <functional>
+
+#include "data/database.h"
+#include "data/demo_data.h"
+#include "data/file_lock.h"
+#include "data/runtime_error.h"
+#include "data_test_support.h"
+#include "support/temp_dir.h"
+
+namespace zv {
+namespace {
+
+using test::Bytes;
+using test::ListDirectory;
+using test::ReadBytes;
+using Names = std::vector<std::string>;
+
+class RecordFiles : public ::testing::Test {
+ protected:
+  void SetUp() override { db.DatabasePath = dir.path() + "/"; }
+  void WriteDemo() {
+    WritePlayerFile(players, DemoPlayers());
+    WriteCorpseFile(corpses, DemoCorpses());
+  }
+  // The byte positions at which two versions of a file differ.
+  static std::vector<std::size_t> Differences(const Bytes& a, const Bytes& b) {
+    std::vector<std::size_t> at;
+    for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i)
+      if (a[i] != b[i]) at.push_back(i);
+    return at;
+  }
+
+  test::TempDir dir;
+  FakeClock clock;
+  Database db{clock};
+  std::string players = dir / "VARKPLAY.DAT";
+  std::string corpses = dir / "VARKCORP.DAT";
+};
+
+TEST_F(RecordFiles, PlayerRecordTwoIsBytes194To290) {
+  WriteDemo();
+  const Bytes before = ReadBytes(players);
+  PlayerBytes expected = Encode(DemoPlayers()[2]);
+  EXPECT_EQ(Bytes(before.begin() + 194, before.begin() + 291), Bytes(expected.begin(), expected.end()));
+  ReadPlayerAt(db, 2);
+  EXPECT_EQ(db.SearchPlayer, DemoPlayers()[2]);
+
+  db.CurrentPlayerIndex = 2;
+  ASSERT_TRUE(ReadCurrentPlayer(db));
+  db.CurrentPlayer.StrengthPoints = -8000;
+  db.CurrentPlayer.WisdomPoints = 1000000;
+  ASSERT_TRUE(WriteCurrentPlayer(db));
+  const Bytes after = ReadBytes(players);
+  ASSERT_EQ(after.size(), before.size());
+  for (std::size_t at : Differences(before, after)) EXPECT_TRUE(at >= 194 && at <= 290) << at;
+  EXPECT_EQ(Bytes(after.begin() + 194 + 74, after.begin() + 194 + 78), (Bytes{0x40, 0x42, 0x0F, 0x00}));
+  EXPECT_EQ(Bytes(after.begin() + 194 + 80, after.begin() + 194 + 82), (Bytes{0xC0, 0xE0}));
+}
+
+TEST_F(RecordFiles, CorpseRecordTwoIsBytes148To221WithItsKarnNameLengthAt200) {
+  WriteDemo();
+  const Bytes before = ReadBytes(corpses);
+  db.CurrentCorpseIndex = 2;
+  ASSERT_TRUE(ReadCurrentCorpse(db));
+  EXPECT_EQ(db.CurrentCorpse, DemoCorpses()[2]);
+  db.CurrentCorpse.KarnName.SetText("Zed");
+  ASSERT_TRUE(WriteCurrentCorpse(db));
+  const Bytes after = ReadBytes(corpses);
+  ASSERT_EQ(after.size(), before.size());
+  EXPECT_EQ(after[200], 3);
+  EXPECT_EQ(Bytes(after.begin() + 201, after.begin() + 204), (Bytes{'Z', 'e', 'd'}));
+  for (std::size_t at : Differences(before, after)) EXPECT_TRUE(at >= 200 && at <= 221) << at;
+  ReadCorpseAt(db, 2);
+  EXPECT_EQ(db.SearchCorpse.CorpseRecordNumber, DemoCorpses()[2].CorpseRecordNumber);
+  EXPECT_EQ(db.SearchCorpse.RealName, DemoCorpses()[2].RealName);
+}
+
+TEST_F(RecordFiles, CountsWholeRecordsOnly) {
+  struct Case {
+    const char* what;
+    std::optional<std::size_t> fileSize;  // none: no file
+    std::uint16_t players, corpses;
+  };
+  const std::vector<Case> cases = {
+      {"no file", std::nullopt, 1, 1},
+      {"empty file", 0, 0, 0},
+      {"less than one record", 73, 0, 0},
+      {"one corpse", 74, 0, 1},
+      {"one player", 97, 1, 1},
+      {"records and a partial one", 97 * 3 + 50, 3, 4},
+      {"records exactly", 74 * 97, 74, 97},
+  };
+  for (const Case& c : cases) {
+    ::unlink(players.c_str());
+    ::unlink(corpses.c_str());
+    if (c.fileSize) {
+      test::WriteBytes(players, Bytes(*c.fileSize, 0xAB));
+      test::WriteBytes(corpses, Bytes(*c.fileSize, 0xAB));
+    }
+    EXPECT_EQ(CountPlayers(db), c.players) << c.what;
+    EXPECT_EQ(CountCorpses(db), c.corpses) << c.what;
+  }
+}
+
+TEST_F(RecordFiles, AMissingFileCountsOneWithoutWaitingForItsLock) {
+  dir.Write("VARKPLAY.DAX", "");  // a stale lock would cost three seconds
+  EXPECT_EQ(CountPlayers(db), 1);
+  EXPECT_EQ(clock.sleeps, 0);
+}
+
+TEST_F(RecordFiles, TheCountStopsAt65535InsteadOfWrapping) {
+  struct Case {
+    std::uint64_t records;
+    std::size_t extra;
+    std::uint16_t count;
+  };
+  for (const Case& c : {Case{65534, 0, 65534}, Case{65535, 0, 65535}, Case{65536, 0, 65535}, Case{70000, 5, 65535}}) {
+    dir.Write("VARKPLAY.DAT", "");
+    ASSERT_EQ(::truncate(players.c_str(), static_cast<off_t>(c.records * 97 + c.extra)), 0);
+    EXPECT_EQ(CountPlayers(db), c.count) << c.records;
+  }
+}
+
+TEST_F(RecordFiles, ATrailingPartialRecordIsNeverReadNorTouched) {
+  Bytes file;
+  for (int i = 0; i < 3; ++i) {
+    PlayerBytes b = Encode(DemoPlayers()[static_cast<std::size_t>(i)]);
+    file.insert(file.end(), b.begin(), b.end());
+  }
+  file.insert(file.end(), 40, 0xEE);
+  test::WriteBytes(players, file);
+
+  db.CurrentPlayerIndex = 3;  // the partial record's position
+  ASSERT_TRUE(ReadCurrentPlayer(db));
+  EXPECT_EQ(db.CurrentPlayerIndex, 2);
+  db.CurrentPlayer.GemsStolen = 99;
+  ASSERT_TRUE(WriteCurrentPlayer(db));
+  const Bytes after = ReadBytes(players);
+  ASSERT_EQ(after.size(), file.size());
+  EXPECT_EQ(Bytes(after.end() - 40, after.end()), Bytes(40, 0xEE));
+  EXPECT_THROW(ReadPlayerAt(db, 3), RuntimeError);
+}
+
+TEST_F(RecordFiles, AnEmptyFileHasNothingToReadOrWrite) {
+  dir.Write("VARKPLAY.DAT", "");
+  dir.Write("VARKCORP.DAT", "");
+  db.CurrentPlayer = DemoPlayers()[0];
+  db.CurrentCorpse = DemoCorpses()[0];
+  EXPECT_FALSE(ReadCurrentPlayer(db));
+  EXPECT_FALSE(ReadCurrentCorpse(db));
+  EXPECT_EQ(db.CurrentPlayer, DemoPlayers()[0]);
+  EXPECT_EQ(db.CurrentCorpse, DemoCorpses()[0]);
+  EXPECT_FALSE(WriteCurrentPlayer(db));
+  EXPECT_FALSE(WriteCurrentCorpse(db));
+  EXPECT_EQ(dir.Read("VARKPLAY.DAT"), "");
+  EXPECT_EQ(dir.Read("VARKCORP.DAT"), "");
+  EXPECT_EQ(ListDirectory(dir.path()), (Names{"VARKCORP.DAT", "VARKPLAY.DAT"}));
+}
+
+TEST_F(RecordFiles, AnIndexAtOrPastTheEndIsBroughtToTheLastRecord) {
+  WriteDemo();
+  const std::uint16_t last = static_cast<std::uint16_t>(DemoPlayers().size() - 1);
+  struct Case {
+    std::uint16_t index, expected;
+  };
+  for (const Case& c : {Case{0, 0}, Case{5, 5}, Case{last, last}, Case{static_cast<std::uint16_t>(last + 1), last},
+                        Case{255, last}, Case{65535, last}}) {
+    db.CurrentPlayerIndex = c.index;
+    ASSERT_TRUE(ReadCurrentPlayer(db));
+    EXPECT_EQ(db.CurrentPlayerIndex, c.expected) << c.index;
+    EXPECT_EQ(db.CurrentPlayer, DemoPlayers()[c.expected]) << c.index;
+  }
+  db.CurrentCorpseIndex = 200;
+  ASSERT_TRUE(ReadCurrentCorpse(db));
+  EXPECT_EQ(db.CurrentCorpseIndex, DemoCorpses().size() - 1);
+}
+
+TEST_F(RecordFiles, ReadingARecordPastTheEndIsADiskReadError) {
+  WriteDemo();
+  db.CurrentPlayer = DemoPlayers()[4];
+  for (std::uint16_t n : {static_cast<std::uint16_t>(DemoPlayers().size()), std::uint16_t{65535}}) {
+    try {
+      ReadPlayerAt(db, n);
+      ADD_FAILURE() << n;
+    } catch (const RuntimeError& error) {
+      EXPECT_EQ(error.code, DiskReadError);
+      EXPECT_EQ(error.operation, "read");
+      EXPECT_EQ(error.fileName, players);
+    }
+  }
+  EXPECT_EQ(db.CurrentPlayer, DemoPlayers()[4]);
+  EXPECT_EQ(ListDirectory(dir.path()), (Names{"VARKCORP.DAT", "VARKPLAY.DAT"}));
+}
+
+TEST_F(RecordFiles, ALengthByteAboveCapacityShowsTheFieldAndGoesBackUnchanged) {
+  WriteDemo();
+  std::size_t olaf = 0;
+  while (DemoPlayers()[olaf].RealName.length <= 50) ++olaf;
+  const Bytes before = ReadBytes(players);
+  const std::size_t at = olaf * 97;
+  db.CurrentPlayerIndex = static_cast<std::uint16_t>(olaf);
+  ASSERT_TRUE(ReadCurrentPlayer(db));
+  EXPECT_EQ(db.CurrentPlayer.RealName.Text().size(), 50u);
+  ASSERT_TRUE(WriteCurrentPlayer(db));  // nothing edited
+  EXPECT_EQ(ReadBytes(players), before);
+
+  db.CurrentPlayer.KarnName.SetText("Olafur");
+  ASSERT_TRUE(WriteCurrentPlayer(db));
+  EXPECT_EQ(ReadBytes(players)[at], before[at]);  // the name's length byte, still above 50
+
+  db.CurrentPlayer.RealName.SetText("Olaf");
+  ASSERT_TRUE(WriteCurrentPlayer(db));
+  const Bytes after = ReadBytes(players);
+  EXPECT_EQ(after[at], 4);
+  EXPECT_EQ(Bytes(after.begin() + static_cast<std::ptrdiff_t>(at) + 1, after.begin() + static_cast<std::ptrdiff_t>(at) + 51),
+            Bytes(before.begin() + static_cast<std::ptrdiff_t>(at) + 1, before.begin() + static_cast<std::ptrdiff_t>(at) + 51));
+}
+
+TEST_F(RecordFiles, BytesAfterAStringsLengthAreWrittenBackAsRead) {
+  WriteDemo();
+  std::size_t ann = 0;
+  while (DemoPlayers()[ann].RealName.Text() != "Ann") ++ann;
+  const Bytes before = ReadBytes(players);
+  db.CurrentPlayerIndex = static_cast<std::uint16_t>(ann);
+  ASSERT_TRUE(ReadCurrentPlayer(db));
+  db.CurrentPlayer.VisitsToday = 9;
+  ASSERT_TRUE(WriteCurrentPlayer(db));
+  const Bytes after = ReadBytes(players);
+  auto begin = static_cast<std::ptrdiff_t>(ann * 97);
+  EXPECT_EQ(Bytes(after.begin() + begin, after.begin() + begin + 72), Bytes(before.begin() + begin, before.begin() + begin + 72));
+  EXPECT_EQ(std::string(after.begin() + begin + 1, after.begin() + begin + 23), "Annabelle Winterbourne");
+}
+
+TEST_F(RecordFiles, NoOperationLeavesALockFileOrAnOpenFileBehind) {
+  WriteDemo();
+  const std::vector<std::pair<const char*, std::function<void()>>> operations = {
+      {"ReadCurrentPlayer", [&] { ReadCurrentPlayer(db); }},
+      {"ReadPlayerAt", [&] { ReadPlayerAt(db, 1); }},
+      {"WriteCurrentPlayer", [&] { WriteCurrentPlayer(db); }},
+      {"CountPlayers", [&] { CountPlayers(db); }},
+      {"ReadCurrentCorpse", [&] { ReadCurrentCorpse(db); }},
+      {"ReadCorpseAt", [&] { ReadCorpseAt(db, 1); }},
+      {"WriteCurrentCorpse", [&] { WriteCurrentCorpse(db); }},
+      {"CountCorpses", [&] { CountCorpses(db); }},
+      {"ReadPlayerAt past the end", [&] { EXPECT_THROW(ReadPlayerAt(db, 500), RuntimeError); }},
+      {"ReadCorpseAt past the end", [&] { EXPECT_THROW(ReadCorpseAt(db, 500), RuntimeError); }},
+  };
+  const int descriptors = test::OpenDescriptorCount();
+  for (const auto& [name, run] : operations) {
+    run();
+    EXPECT_EQ(ListDirectory(dir.path()), (Names{"VARKCORP.DAT", "VARKPLAY.DAT"})) << name;
+    EXPECT_EQ(test::OpenDescriptorCount(), descriptors) << name;
+  }
+  EXPECT_EQ(clock.sleeps, 0);
+}
+
+TEST_F(RecordFiles, FileNamesAreFoundWhateverTheirCase) {
+  struct Case {
+    Names present;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {{}, "VARKPLAY.DAT"},
+      {{"VARKPLAY.DAT"}, "VARKPLAY.DAT"},
+      {{"varkplay.dat"}, "varkplay.dat"},
+      {{"varkplay.dat", "VARKPLAY.DAT"}, "VARKPLAY.DAT"},
+      {{"varkplay.dat", "VarkPlay.Dat"}, "VarkPlay.Dat"},
+      {{"varkplay.dax", "xvarkplay.dat"}, "VARKPLAY.DAT"},
+  };
+  for (const Case& c : cases) {
+    test::TempDir here;
+    for (const std::string& name : c.present) here.Write(name, "");
+    EXPECT_EQ(ResolvePlayerFileName(here.path() + "/"), here / c.expected) << testing::PrintToString(c.present);
+  }
+  test::TempDir here;
+  here.Write("varkcorp.dat", "");
+  EXPECT_EQ(ResolveCorpseFileName(here.path() + "/"), here / "varkcorp.dat");
+}
+
+TEST_F(RecordFiles, AFileInSmallLettersIsUsedWithALockInSmallLetters) {
+  WritePlayerFile(dir / "varkplay.dat", DemoPlayers());
+  test::LockHolder node(dir / "varkplay.dax");
+  const std::uint64_t start = clock.NowMs();
+  clock.onSleep = [&](std::uint64_t now) {
+    if (now - start == 700) node.Release();
+  };
+  EXPECT_EQ(CountPlayers(db), DemoPlayers().size());
+  EXPECT_EQ(clock.NowMs() - start, 700u);
+  EXPECT_EQ(db.PlayerFileName, dir / "varkplay.dat");
+  EXPECT_EQ(LockFileName(db.PlayerFileName), dir / "varkplay.dax");
+  EXPECT_EQ(ListDirectory(dir.path()), Names{"varkplay.dat"});
+}
+
+TEST_F(RecordFiles, AStaleLockIsTakenOverAndCounted) {
+  WriteDemo();
+  dir.Write("VARKCORP.DAX", "");  // left by a node that stopped
+  ASSERT_TRUE(ReadCurrentCorpse(db));
+  EXPECT_EQ(db.LockTakeovers, 1);
+  EXPECT_GE(clock.NowMs() - 1000000, LockTimeoutMs);
+  EXPECT_EQ(ListDirectory(dir.path()), (Names{"VARKCORP.DAT", "VARKPLAY.DAT"}));
+}
+
+TEST_F(RecordFiles, AnEmptyDatabasePathMeansTheCurrentDirectory) {
+  WriteDemo();
+  test::ScopedChdir inside(dir.path());
+  db.DatabasePath = "";
+  EXPECT_EQ(CountPlayers(db), DemoPlayers().size());
+  EXPECT_EQ(db.PlayerFileName, "VARKPLAY.DAT");
+  ReadCorpseAt(db, 1);
+  EXPECT_EQ(db.SearchCorpse, DemoCorpses()[1]);
+}
+
+}  // namespace
+}  // namespace zv

@@ -1,0 +1,179 @@
+// Real failures of the data files end the program with the DOS error
+// numbers, and leave neither a lock file nor a changed or torn record.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <functional>
+
+#include "data/database.h"
+#include "data/demo_data.h"
+#include "data/runtime_error.h"
+#include "data_test_support.h"
+#include "support/temp_dir.h"
+
+namespace zv {
+namespace {
+
+using test::Bytes;
+using test::ListDirectory;
+using test::ReadBytes;
+using Names = std::vector<std::string>;
+
+using Operation = std::pair<const char*, std::function<void(Database&)>>;
+
+const std::vector<Operation>& RecordOperations() {
+  static const std::vector<Operation> operations = {
+      {"ReadCurrentPlayer", [](Database& db) { ReadCurrentPlayer(db); }},
+      {"ReadPlayerAt", [](Database& db) { ReadPlayerAt(db, 0); }},
+      {"WriteCurrentPlayer", [](Database& db) { WriteCurrentPlayer(db); }},
+      {"ReadCurrentCorpse", [](Database& db) { ReadCurrentCorpse(db); }},
+      {"ReadCorpseAt", [](Database& db) { ReadCorpseAt(db, 0); }},
+      {"WriteCurrentCorpse", [](Database& db) { WriteCurrentCorpse(db); }},
+  };
+  return operations;
+}
+
+// Runs op and returns the run-time error it ended with.
+std::optional<RuntimeError> ErrorOf(const std::function<void()>& op) {
+  try {
+    op();
+  } catch (const RuntimeError& error) {
+    return error;
+  }
+  return std::nullopt;
+}
+
+class Failures : public ::testing::Test {
+ protected:
+  void SetUp() override { db.DatabasePath = dir.path() + "/"; }
+  test::TempDir dir;
+  FakeClock clock;
+  Database db{clock};
+  std::string players = dir / "VARKPLAY.DAT";
+  std::string corpses = dir / "VARKCORP.DAT";
+};
+
+TEST_F(Failures, AMissingFileIsFileNotFound) {
+  for (const auto& [name, op] : RecordOperations()) {
+    std::optional<RuntimeError> error = ErrorOf([&] { op(db); });
+    ASSERT_TRUE(error) << name;
+    EXPECT_EQ(error->code, FileNotFound) << name;
+    EXPECT_EQ(error->operation, "open") << name;
+    EXPECT_TRUE(error->fileName == players || error->fileName == corpses) << error->fileName;
+    EXPECT_EQ(ListDirectory(dir.path()), Names{}) << name;  // nothing created, no lock left
+  }
+}
+
+TEST_F(Failures, AMissingDirectoryIsPathNotFound) {
+  db.DatabasePath = dir / "gone/";
+  for (const auto& [name, op] : RecordOperations()) {
+    std::optional<RuntimeError> error = ErrorOf([&] { op(db); });
+    ASSERT_TRUE(error) << name;
+    EXPECT_EQ(error->code, PathNotFound) << name;
+  }
+  EXPECT_EQ(CountPlayers(db), 1);
+  EXPECT_EQ(CountCorpses(db), 1);
+  EXPECT_FALSE(test::EntryExists(dir / "gone"));
+}
+
+TEST_F(Failures, ADirectoryWhereTheFileShouldBeIsAccessDenied) {
+  ASSERT_EQ(::mkdir(players.c_str(), 0777), 0);
+  ASSERT_EQ(::mkdir(corpses.c_str(), 0777), 0);
+  std::vector<Operation> operations = RecordOperations();
+  operations.push_back({"CountPlayers", [](Database& d) { CountPlayers(d); }});
+  operations.push_back({"CountCorpses", [](Database& d) { CountCorpses(d); }});
+  for (const auto& [name, op] : operations) {
+    std::optional<RuntimeError> error = ErrorOf([&] { op(db); });
+    ASSERT_TRUE(error) << name;
+    EXPECT_EQ(error->code, AccessDenied) << name;
+    EXPECT_EQ(ListDirectory(dir.path()), (Names{"VARKCORP.DAT", "VARKPLAY.DAT"})) << name;
+  }
+}
+
+// Permissions do not hold for root, so these run in a child process that
+// becomes an ordinary user first.
+TEST_F(Failures, AReadOnlyFileIsAccessDeniedForReadsAndWritesAndStaysUnchanged) {
+  WritePlayerFile(players, DemoPlayers());
+  ASSERT_EQ(::chmod(dir.path().c_str(), 0777), 0);
+  ASSERT_EQ(::chmod(players.c_str(), 0444), 0);
+  const Bytes before = ReadBytes(players);
+  const std::vector<Operation> operations = {
+      {"ReadCurrentPlayer", [](Database& d) { ReadCurrentPlayer(d); }},
+      {"ReadPlayerAt", [](Database& d) { ReadPlayerAt(d, 1); }},
+      {"CountPlayers", [](Database& d) { CountPlayers(d); }},
+      {"WriteCurrentPlayer", [](Database& d) {
+         d.CurrentPlayer = DemoPlayers()[5];
+         WriteCurrentPlayer(d);
+       }},
+  };
+  for (const auto& [name, op] : operations) {
+    test::ChildOutcome outcome = test::RunInChild([&] {
+      test::BecomeOrdinaryUser();
+      op(db);
+    });
+    ASSERT_TRUE(outcome.threwRuntimeError) << name << ": " << outcome.other;
+    EXPECT_EQ(outcome.code, AccessDenied) << name;
+    EXPECT_EQ(outcome.operation, "open") << name;  // not the lock: that was taken
+    EXPECT_EQ(outcome.fileName, players) << name;
+    EXPECT_EQ(ReadBytes(players), before) << name;
+    EXPECT_EQ(ListDirectory(dir.path()), Names{"VARKPLAY.DAT"}) << name;
+  }
+}
+
+TEST_F(Failures, ADirectoryWhereNoLockCanBeMadeIsAccessDenied) {
+  WritePlayerFile(players, DemoPlayers());
+  ASSERT_EQ(::chmod(players.c_str(), 0666), 0);
+  ASSERT_EQ(::chmod(dir.path().c_str(), 0555), 0);
+  test::ChildOutcome outcome = test::RunInChild([&] {
+    test::BecomeOrdinaryUser();
+    ReadCurrentPlayer(db);
+  });
+  ASSERT_TRUE(outcome.threwRuntimeError) << outcome.other;
+  EXPECT_EQ(outcome.code, AccessDenied);
+  EXPECT_EQ(outcome.operation, "create");
+  EXPECT_EQ(outcome.fileName, dir / "VARKPLAY.DAX");
+}
+
+TEST_F(Failures, AWriteBeyondTheFileSizeLimitIsADiskWriteErrorAndWritesNothing) {
+  struct Case {
+    const char* what;
+    rlim_t limit;
+    bool fails;
+  };
+  // Record 2 lies at bytes 194 to 290.
+  const std::vector<Case> cases = {
+      {"limit inside the record", 194 + 10, true},
+      {"limit one byte short of the record's end", 290, true},
+      {"limit before the record", 100, true},
+      {"limit at the record's end", 291, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WritePlayerFile(players, DemoPlayers());
+    const Bytes before = ReadBytes(players);
+    test::ChildOutcome outcome = test::RunInChild([&] {
+      db.CurrentPlayerIndex = 2;
+      ReadCurrentPlayer(db);
+      db.CurrentPlayer.RealName.SetText("A name that would be torn in two");
+      db.CurrentPlayer.AttacksToday = 31999;
+      rlimit limit{c.limit, c.limit};
+      if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) throw std::runtime_error("setrlimit");
+      WriteCurrentPlayer(db);
+    });
+    if (c.fails) {
+      ASSERT_TRUE(outcome.threwRuntimeError) << outcome.other;
+      EXPECT_EQ(outcome.code, DiskWriteError);
+      EXPECT_EQ(outcome.operation, "write");
+      EXPECT_EQ(ReadBytes(players), before);
+    } else {
+      EXPECT_EQ(outcome.other, "returned");
+      EXPECT_NE(ReadBytes(players), before);
+    }
+    EXPECT_EQ(ListDirectory(dir.path()), Names{"VARKPLAY.DAT"});
+  }
+}
+
+}  // namespace
+}  // namespace zv

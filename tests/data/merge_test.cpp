@@ -1,0 +1,178 @@
+// Writing back a record while game nodes change it: the fields the sysop
+// edited take the new values, every other field keeps what the file holds
+// now, so no change of a node is lost.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <functional>
+
+#include "data/database.h"
+#include "data/demo_data.h"
+#include "data_test_support.h"
+#include "support/temp_dir.h"
+
+namespace zv {
+namespace {
+
+using test::Bytes;
+using test::ReadBytes;
+
+template <class Record>
+struct MergeCase {
+  const char* what;
+  std::function<void(Record&)> sysop;     // the edit in memory
+  std::function<void(Record&)> node;      // what a game node writes to the file meanwhile
+  std::function<void(Record&)> expected;  // applied to the record as first read
+};
+
+class Merge : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    db.DatabasePath = dir.path() + "/";
+    WritePlayerFile(players, DemoPlayers());
+    WriteCorpseFile(corpses, DemoCorpses());
+  }
+  // A game node rewrites record n of the player file.
+  void NodeChangesPlayer(std::uint16_t n, const std::function<void(PlayerRecord&)>& change) {
+    Bytes file = ReadBytes(players);
+    PlayerBytes bytes;
+    std::copy_n(file.begin() + n * 97, 97, bytes.begin());
+    PlayerRecord record = DecodePlayer(bytes);
+    change(record);
+    bytes = Encode(record);
+    test::PatchBytes(players, n * 97u, Bytes(bytes.begin(), bytes.end()));
+  }
+  PlayerRecord PlayerInFile(std::uint16_t n) {
+    Bytes file = ReadBytes(players);
+    PlayerBytes bytes;
+    std::copy_n(file.begin() + n * 97, 97, bytes.begin());
+    return DecodePlayer(bytes);
+  }
+
+  test::TempDir dir;
+  FakeClock clock;
+  Database db{clock};
+  std::string players = dir / "VARKPLAY.DAT";
+  std::string corpses = dir / "VARKCORP.DAT";
+};
+
+TEST_F(Merge, PlayerFieldsEditedWinAndTheNodesOtherChangesSurvive) {
+  const std::vector<MergeCase<PlayerRecord>> cases = {
+      {"another field changed by the node survives",
+       [](PlayerRecord& r) { r.StrengthPoints = 150; },
+       [](PlayerRecord& r) { r.WisdomPoints += 1000; },
+       [](PlayerRecord& r) { r.StrengthPoints = 150, r.WisdomPoints += 1000; }},
+      {"the edited field wins over the node's change of it",
+       [](PlayerRecord& r) { r.StrengthPoints = 150; },
+       [](PlayerRecord& r) { r.StrengthPoints = -5; },
+       [](PlayerRecord& r) { r.StrengthPoints = 150; }},
+      {"a write without an edit keeps every change of the node",
+       [](PlayerRecord&) {},
+       [](PlayerRecord& r) { r.WisdomPoints = 5, r.VisitsToday = 3, r.KarnName.SetText("Node"); },
+       [](PlayerRecord& r) { r.WisdomPoints = 5, r.VisitsToday = 3, r.KarnName.SetText("Node"); }},
+      {"a value typed again unchanged is no edit",
+       [](PlayerRecord& r) { r.StrengthPoints = DemoPlayers()[3].StrengthPoints; },
+       [](PlayerRecord& r) { r.StrengthPoints = 77; },
+       [](PlayerRecord& r) { r.StrengthPoints = 77; }},
+      {"names merge as whole fields",
+       [](PlayerRecord& r) { r.RealName.SetText("Sysop's Name"); },
+       [](PlayerRecord& r) { r.RealName.SetText("Node's much longer name"), r.KarnName.SetText("NodeKarn"); },
+       [](PlayerRecord& r) { r.RealName.SetText("Sysop's Name"), r.KarnName.SetText("NodeKarn"); }},
+      {"several edits and several node changes",
+       [](PlayerRecord& r) { r.RescuedByFairy = 0, r.GemsStolen = 1, r.HorseKills = 2; },
+       [](PlayerRecord& r) { r.AttacksToday = 9, r.KidsKilled = 8, r.GemsStolen = 30; },
+       [](PlayerRecord& r) { r.RescuedByFairy = 0, r.GemsStolen = 1, r.HorseKills = 2, r.AttacksToday = 9, r.KidsKilled = 8; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WritePlayerFile(players, DemoPlayers());
+    const Bytes before = ReadBytes(players);
+    db.CurrentPlayerIndex = 3;
+    ASSERT_TRUE(ReadCurrentPlayer(db));
+    c.sysop(db.CurrentPlayer);
+    NodeChangesPlayer(3, c.node);
+    ASSERT_TRUE(WriteCurrentPlayer(db));
+
+    PlayerRecord expected = DemoPlayers()[3];
+    c.expected(expected);
+    EXPECT_EQ(PlayerInFile(3), expected);
+    EXPECT_EQ(db.CurrentPlayer, expected);  // the record shown is the record written
+    const Bytes after = ReadBytes(players);
+    EXPECT_EQ(Bytes(after.begin(), after.begin() + 3 * 97), Bytes(before.begin(), before.begin() + 3 * 97));
+    EXPECT_EQ(Bytes(after.begin() + 4 * 97, after.end()), Bytes(before.begin() + 4 * 97, before.end()));
+  }
+}
+
+TEST_F(Merge, ALaterWriteMergesAgainstTheRecordAsLastWritten) {
+  db.CurrentPlayerIndex = 1;
+  ASSERT_TRUE(ReadCurrentPlayer(db));
+  db.CurrentPlayer.CharmPoints = 11;
+  ASSERT_TRUE(WriteCurrentPlayer(db));
+  NodeChangesPlayer(1, [](PlayerRecord& r) { r.VisitsToday = 4; });
+  db.CurrentPlayer.DefensePoints = 22;
+  ASSERT_TRUE(WriteCurrentPlayer(db));
+  PlayerRecord expected = DemoPlayers()[1];
+  expected.CharmPoints = 11;
+  expected.VisitsToday = 4;
+  expected.DefensePoints = 22;
+  EXPECT_EQ(PlayerInFile(1), expected);
+}
+
+TEST_F(Merge, CorpseFieldsEditedWinAndTheNodesOtherChangesSurvive) {
+  const std::vector<MergeCase<CorpseRecord>> cases = {
+      {"a desecration made meanwhile is kept",
+       [](CorpseRecord& r) { r.KarnName.SetText("Renamed"); },
+       [](CorpseRecord& r) { ++r.Desecrations; },
+       [](CorpseRecord& r) { r.KarnName.SetText("Renamed"), ++r.Desecrations; }},
+      {"the reset wins over a desecration made meanwhile",
+       [](CorpseRecord& r) { r.Desecrations = 0; },
+       [](CorpseRecord& r) { ++r.Desecrations; },
+       [](CorpseRecord& r) { r.Desecrations = 0; }},
+      {"fields the editor never changes keep the file's values",
+       [](CorpseRecord& r) { r.Desecrations = 5; },
+       [](CorpseRecord& r) { r.CorpseRecordNumber = 99, r.RealName.SetText("Reused slot"); },
+       [](CorpseRecord& r) { r.Desecrations = 5, r.CorpseRecordNumber = 99, r.RealName.SetText("Reused slot"); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteCorpseFile(corpses, DemoCorpses());
+    db.CurrentCorpseIndex = 1;
+    ASSERT_TRUE(ReadCurrentCorpse(db));
+    c.sysop(db.CurrentCorpse);
+    CorpseRecord node = DemoCorpses()[1];
+    c.node(node);
+    CorpseBytes bytes = Encode(node);
+    test::PatchBytes(corpses, 74, Bytes(bytes.begin(), bytes.end()));
+    ASSERT_TRUE(WriteCurrentCorpse(db));
+
+    CorpseRecord expected = DemoCorpses()[1];
+    c.expected(expected);
+    db.CurrentCorpseIndex = 1;
+    EXPECT_EQ(db.CurrentCorpse, expected);
+    ReadCorpseAt(db, 1);
+    EXPECT_EQ(db.SearchCorpse, expected);
+  }
+}
+
+TEST_F(Merge, ARecordNeverReadIsWrittenAsItStands) {
+  db.CurrentPlayerIndex = 2;
+  db.CurrentPlayer = DemoPlayers()[0];
+  ASSERT_TRUE(WriteCurrentPlayer(db));
+  EXPECT_EQ(PlayerInFile(2), DemoPlayers()[0]);
+}
+
+TEST_F(Merge, ARecordThatNoLongerExistsIsNotWritten) {
+  db.CurrentPlayerIndex = 5;
+  ASSERT_TRUE(ReadCurrentPlayer(db));
+  ASSERT_EQ(::truncate(players.c_str(), 5 * 97 + 10), 0);  // a node shortened the file
+  const Bytes before = ReadBytes(players);
+  db.CurrentPlayer.GemsStolen = 7;
+  const PlayerRecord inMemory = db.CurrentPlayer;
+  EXPECT_FALSE(WriteCurrentPlayer(db));
+  EXPECT_EQ(ReadBytes(players), before);
+  EXPECT_EQ(db.CurrentPlayer, inMemory);
+  EXPECT_EQ(test::ListDirectory(dir.path()), (std::vector<std::string>{"VARKCORP.DAT", "VARKPLAY.DAT"}));
+}
+
+}  // namespace
+}  // namespace zv
