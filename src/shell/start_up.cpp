@@ -27,12 +27,11 @@ void ShowCredits(Program& p) {
 
 int RunProgram(Machine& m, const std::vector<std::string>& arguments, const std::string& programDir) {
   Database database{m.clock};
-  Program program{m, database};
+  Program program{m, database, false, programDir};
   m.screen.Clear();
   HideCursor(m);
   m.BacktickCodesEnabled = true;
   program.DebugMode = !arguments.empty() && UpperCaseText(arguments[0]) == "/DEBUG";
-  program.ProgramDir = programDir;
   database.CurrentPlayerIndex = 0;
   database.CurrentCorpseIndex = 0;
   LoadConfiguration(program);

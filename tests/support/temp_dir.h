@@ -2,6 +2,8 @@
 // when the test ends; optionally the current directory while it lives.
 #pragma once
 
+#include <unistd.h>
+
 #include <string>
 
 namespace zv::test {
@@ -35,4 +37,9 @@ class ScopedChdir {
   std::string previous_;
 };
 
+}  // namespace zv::test
+
+namespace zv::test {
+// Whether dir holds an entry of that name.
+inline bool FileExistsIn(const TempDir& dir, const std::string& name) { return access((dir / name).c_str(), F_OK) == 0; }
 }  // namespace zv::test

@@ -2,7 +2,10 @@
 // run the program's screens without a terminal.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <string>
+#include <vector>
 
 #include "platform/machine.h"
 
@@ -26,5 +29,16 @@ struct VirtualMachine {
 // so "EEEEFFFF" reads as four Yellow cells then four White ones. Cells with a
 // background other than Black or with blink show as "*".
 std::string ForegroundRow(const Screen& screen, int row);
+
+// One run of text in one attribute, for golden rows.
+struct Span {
+  std::string text;
+  std::uint8_t attr;
+};
+
+// Whether row holds exactly these spans from startColumn on, with nothing but
+// blanks before and after them. Blanks are compared by background only, since
+// their foreground cannot be seen.
+::testing::AssertionResult RowIs(const Screen& screen, int row, const std::vector<Span>& spans, int startColumn = 1);
 
 }  // namespace zv::test
