@@ -77,8 +77,6 @@ TEST(SelectionMenu, QuitKeysEchoThreeThenShowTheCreditsAndEndWithZero) {
     VirtualMachine vm;
     vm.keys.Push(quit);
     ASSERT_EQ(RunProgramIn(vm, install.dir), -1) << "the credits box waits for a key";
-    EXPECT_TRUE(RowIs(vm.screen, 9, {{"  ", 0x0C}, {"Which option do you want? ", 0x0A}, {"(123Q)", 0x0B}, {": ", 0x0F},
-                                     {"  ", 0x0E}, {"3", 0x0A}}));
     EXPECT_EQ(vm.clock.delays, (std::vector<std::uint32_t>{1500, 2000}));
     EXPECT_TRUE(ScreenHas(vm, " VarkHund II Player Databases Editor Credits: ")) << vm.Dump();
 
@@ -87,6 +85,8 @@ TEST(SelectionMenu, QuitKeysEchoThreeThenShowTheCreditsAndEndWithZero) {
     again.keys.Type("\r");
     EXPECT_EQ(RunProgramIn(again, install.dir), 0);
     EXPECT_TRUE(again.keys.Empty());
+    EXPECT_TRUE(RowIs(again.screen, 9, {{"  ", 0x0C}, {"Which option do you want? ", 0x0A}, {"(123Q)", 0x0B}, {": ", 0x0F},
+                                     {"  ", 0x0E}, {"3", 0x0A}}));
     EXPECT_EQ(again.Row(11), "    Exiting ZEROVIRO Utility now.") << "the box puts back what it covered" << again.Dump();
   }
 }
