@@ -46,12 +46,15 @@ void ReadWholeRecord(const OpenFile& file, std::uint16_t n, std::span<std::uint8
                        "record " + std::to_string(n) + " lies past the end of the file");
 }
 
-// Writes one record so that the file never keeps a torn one. A write that
-// would cross the process's file-size limit is refused before any byte is
-// written (it would otherwise store only the bytes below the limit). Any
-// other write that stops part-way, which a regular file on a local disk does
-// not do but a full copy-on-write disk might, has the bytes it did store put
-// back to what was there before, and is then reported.
+// Writes one record so that the file never keeps a torn one.
+// - A write that would cross the process's file-size limit (RLIMIT_FSIZE) is
+//   refused before any byte is written. The kernel would otherwise store the
+//   bytes below the limit and stop short, and the next attempt would raise
+//   SIGXFSZ, which kills the program with its lock file left and the terminal
+//   unrestored.
+// - Any other write that stops part-way (a regular file on a local disk does
+//   not, a full copy-on-write disk might) has the bytes it did store put back
+//   to what the file held before, under the same lock, and is then reported.
 void WriteWholeRecord(const OpenFile& file, std::uint64_t offset, std::span<const std::uint8_t> bytes,
                       std::span<const std::uint8_t> previous) {
   rlimit limit{};

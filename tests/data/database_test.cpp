@@ -10,6 +10,7 @@
 #include "data/demo_data.h"
 #include "data/file_lock.h"
 #include "data/runtime_error.h"
+#include "platform/interrupts.h"
 #include "data_test_support.h"
 #include "support/temp_dir.h"
 
@@ -314,6 +315,19 @@ TEST_F(RecordFiles, AnEmptyDatabasePathMeansTheCurrentDirectory) {
   EXPECT_EQ(db.PlayerFileName, "VARKPLAY.DAT");
   ReadCorpseAt(db, 1);
   EXPECT_EQ(db.SearchCorpse, DemoCorpses()[1]);
+}
+
+TEST_F(RecordFiles, ASignalWhileWaitingForTheLockLeavesNothingOpenOrLocked) {
+  WriteDemo();
+  test::LockHolder node(dir / "VARKPLAY.DAX");
+  clock.onSleep = [](std::uint64_t) { throw Terminated{1}; };
+  const int descriptors = test::OpenDescriptorCount();
+  db.CurrentPlayer = DemoPlayers()[3];
+  EXPECT_THROW(WriteCurrentPlayer(db), Terminated);
+  EXPECT_EQ(test::OpenDescriptorCount(), descriptors);
+  EXPECT_EQ(db.CurrentPlayer, DemoPlayers()[3]);
+  node.Release();
+  EXPECT_EQ(ListDirectory(dir.path()), (Names{"VARKCORP.DAT", "VARKPLAY.DAT"}));
 }
 
 }  // namespace

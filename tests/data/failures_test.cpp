@@ -130,6 +130,7 @@ TEST_F(Failures, ADirectoryWhereNoLockCanBeMadeIsAccessDenied) {
     test::BecomeOrdinaryUser();
     ReadCurrentPlayer(db);
   });
+  ::chmod(dir.path().c_str(), 0700);  // so the directory can be cleaned up
   ASSERT_TRUE(outcome.threwRuntimeError) << outcome.other;
   EXPECT_EQ(outcome.code, AccessDenied);
   EXPECT_EQ(outcome.operation, "create");
