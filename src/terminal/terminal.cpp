@@ -1,0 +1,417 @@
+#include "terminal/terminal.h"
+
+#define NCURSES_WIDECHAR 1
+#define NCURSES_NOMACROS 1
+#include <ncursesw/curses.h>
+
+#include <fcntl.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <climits>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <exception>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <system_error>
+
+#include "platform/cp437.h"
+#include "platform/interrupts.h"
+#include "terminal/colors.h"
+#include "terminal/glyphs.h"
+#include "terminal/key_decoder.h"
+#include "terminal/notice.h"
+
+namespace zv {
+namespace {
+
+// Set by the signal handlers; the write end of the self-pipe wakes a poll().
+volatile std::sig_atomic_t g_signal = 0;
+volatile std::sig_atomic_t g_resized = 0;
+volatile std::sig_atomic_t g_wakeFd = -1;
+bool g_inUse = false;  // curses and the handlers are process-wide: one Terminal at a time
+
+void Wake() {
+  int fd = g_wakeFd;
+  if (fd < 0) return;
+  char byte = 0;
+  [[maybe_unused]] ssize_t written = write(fd, &byte, 1);
+}
+
+extern "C" void OnTerminatingSignal(int signal) {
+  int savedErrno = errno;
+  if (g_signal == 0) g_signal = signal;
+  Wake();
+  errno = savedErrno;
+}
+
+extern "C" void OnWindowChange(int) {
+  int savedErrno = errno;
+  g_resized = 1;
+  Wake();
+  errno = savedErrno;
+}
+
+constexpr std::array<int, 3> kTerminatingSignals = {SIGTERM, SIGHUP, SIGINT};
+
+std::uint64_t MonotonicMs() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<std::uint64_t>(ts.tv_sec) * 1000u + static_cast<std::uint64_t>(ts.tv_nsec / 1000000);
+}
+
+int PollTimeout(std::uint64_t ms) { return ms > INT_MAX ? INT_MAX : static_cast<int>(ms); }
+
+chtype LineCharacter(LineGlyph glyph) {
+  switch (glyph) {
+    case LineGlyph::HLine: return ACS_HLINE;
+    case LineGlyph::VLine: return ACS_VLINE;
+    case LineGlyph::ULCorner: return ACS_ULCORNER;
+    case LineGlyph::URCorner: return ACS_URCORNER;
+    case LineGlyph::LLCorner: return ACS_LLCORNER;
+    case LineGlyph::LRCorner: return ACS_LRCORNER;
+    case LineGlyph::LTee: return ACS_LTEE;
+    case LineGlyph::RTee: return ACS_RTEE;
+    case LineGlyph::TTee: return ACS_TTEE;
+    case LineGlyph::BTee: return ACS_BTEE;
+    case LineGlyph::Plus: return ACS_PLUS;
+    case LineGlyph::Block: return ACS_BLOCK;
+    case LineGlyph::Board: return ACS_BOARD;
+    case LineGlyph::CheckerBoard: return ACS_CKBOARD;
+    case LineGlyph::Bullet: return ACS_BULLET;
+    case LineGlyph::Diamond: return ACS_DIAMOND;
+    case LineGlyph::Degree: return ACS_DEGREE;
+    case LineGlyph::PlusMinus: return ACS_PLMINUS;
+    case LineGlyph::LessEqual: return ACS_LEQUAL;
+    case LineGlyph::GreaterEqual: return ACS_GEQUAL;
+    case LineGlyph::Pi: return ACS_PI;
+    case LineGlyph::Sterling: return ACS_STERLING;
+    case LineGlyph::LeftArrow: return ACS_LARROW;
+    case LineGlyph::RightArrow: return ACS_RARROW;
+    case LineGlyph::UpArrow: return ACS_UARROW;
+    case LineGlyph::DownArrow: return ACS_DARROW;
+    case LineGlyph::None: break;
+  }
+  return ' ';
+}
+
+}  // namespace
+
+struct Terminal::Impl {
+  struct Keys : Keyboard {
+    explicit Keys(Impl& impl) : owner(impl) {}
+    Key NextKey() override { return owner.NextKey(); }
+    Impl& owner;
+  };
+
+  struct RealClock : Clock {
+    explicit RealClock(Impl& impl) : owner(impl) {}
+    void Delay(std::uint32_t ms) override {
+      owner.Present();
+      owner.Wait(ms);
+    }
+    std::uint64_t NowMs() override { return MonotonicMs(); }
+    void Sleep(std::uint32_t ms) override { owner.Wait(ms); }
+    Impl& owner;
+  };
+
+  explicit Impl(Screen& s) : screen(s) {}
+
+  void Start();
+  void Restore();
+  void Present();
+  Key NextKey();
+  void Wait(std::uint32_t ms);
+
+  void CheckSignals() const;
+  void FollowWindowSize();
+  bool TooSmall() const { return LINES < Screen::Rows || COLS < Screen::Columns; }
+  void ShowNotice();
+  void DrawCell(int row, int column, Cell cell);
+  void ShowCursor(bool visible);
+  void ReadInput();
+  bool DiscardKeys();  // true if Ctrl+C was among them
+  void DrainWakePipe();
+
+  Screen& screen;
+  Keys keys{*this};
+  RealClock realClock{*this};
+  KeyDecoder decoder;
+
+  bool active = false;
+  SCREEN* curses = nullptr;
+  termios savedModes{};
+  std::array<struct sigaction, kTerminatingSignals.size()> savedTerminating{};
+  struct sigaction savedWindowChange{};
+  int wakeRead = -1;
+  int wakeWrite = -1;
+
+  bool utf8 = true;
+  std::optional<ColorScheme> scheme;
+  std::array<Cell, Screen::Columns * Screen::Rows> shown{};
+  bool shownValid = false;  // false: every cell is drawn at the next Present
+  bool noticeShown = false;
+  int cursorState = -1;     // what curs_set was last given
+};
+
+void Terminal::Impl::Start() {
+  if (g_inUse) throw std::logic_error("only one Terminal can be in use at a time");
+  if (!isatty(STDIN_FILENO))
+    throw std::runtime_error("ZEROVIRO needs a terminal, but its standard input is not one.");
+  if (!isatty(STDOUT_FILENO))
+    throw std::runtime_error("ZEROVIRO needs a terminal, but its standard output is not one.");
+  if (tcgetattr(STDIN_FILENO, &savedModes) != 0)
+    throw std::system_error(errno, std::generic_category(), "cannot read the terminal's modes");
+
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) throw std::system_error(errno, std::generic_category(), "pipe");
+  wakeRead = fds[0];
+  wakeWrite = fds[1];
+  g_signal = 0;
+  g_resized = 0;
+  g_wakeFd = wakeWrite;
+
+  // Installed before curses starts, which then leaves these signals to us.
+  struct sigaction action {};
+  sigfillset(&action.sa_mask);
+  action.sa_handler = OnTerminatingSignal;
+  for (std::size_t i = 0; i < kTerminatingSignals.size(); ++i)
+    sigaction(kTerminatingSignals[i], &action, &savedTerminating[i]);
+  action.sa_handler = OnWindowChange;
+  sigaction(SIGWINCH, &action, &savedWindowChange);
+  sigset_t ours;
+  sigemptyset(&ours);
+  for (int s : kTerminatingSignals) sigaddset(&ours, s);
+  sigaddset(&ours, SIGWINCH);
+  sigprocmask(SIG_UNBLOCK, &ours, nullptr);
+  g_inUse = true;
+  active = true;
+
+  std::fflush(stdout);
+  curses = newterm(nullptr, stdout, stdin);
+  if (curses == nullptr) {
+    Restore();
+    const char* type = std::getenv("TERM");
+    throw std::runtime_error(std::string("ZEROVIRO cannot use this terminal (TERM=") + (type ? type : "") + ").");
+  }
+  raw();
+  noecho();
+  nonl();
+  typeahead(-1);  // curses never reads the keyboard; we do
+  leaveok(stdscr, FALSE);
+  scrollok(stdscr, FALSE);
+
+  if (has_colors()) {
+    start_color();
+    scheme.emplace(COLORS, COLOR_PAIRS);
+    for (const ColorPair& p : scheme->Pairs())
+      init_pair(static_cast<short>(p.pair), static_cast<short>(p.foreground), static_cast<short>(p.background));
+  } else {
+    scheme.emplace(0, 0);
+  }
+  const char* codeset = nl_langinfo(CODESET);
+  utf8 = codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
+  FollowWindowSize();
+}
+
+void Terminal::Impl::Restore() {
+  if (!active) return;
+  active = false;
+  if (curses != nullptr) {
+    endwin();  // leaves the alternate screen, shows the cursor, resets colours and modes
+    delscreen(curses);
+    curses = nullptr;
+  }
+  tcsetattr(STDIN_FILENO, TCSANOW, &savedModes);
+  for (std::size_t i = 0; i < kTerminatingSignals.size(); ++i)
+    sigaction(kTerminatingSignals[i], &savedTerminating[i], nullptr);
+  sigaction(SIGWINCH, &savedWindowChange, nullptr);
+  g_wakeFd = -1;
+  close(wakeRead);
+  close(wakeWrite);
+  wakeRead = wakeWrite = -1;
+  g_inUse = false;
+}
+
+void Terminal::Impl::CheckSignals() const {
+  // Never from a destructor running because of another exception.
+  if (g_signal != 0 && std::uncaught_exceptions() == 0) throw Terminated{g_signal};
+}
+
+void Terminal::Impl::FollowWindowSize() {
+  g_resized = 0;
+  winsize size{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0)
+    resize_term(size.ws_row, size.ws_col);  // not resizeterm: nobody reads the KEY_RESIZE it would queue
+  werase(stdscr);
+  clearok(curscr, TRUE);  // the next refresh repaints the whole window
+  shownValid = false;
+  noticeShown = false;
+}
+
+void Terminal::Impl::ShowCursor(bool visible) {
+  int want = visible ? 1 : 0;
+  if (want == cursorState) return;
+  curs_set(want);
+  cursorState = want;
+}
+
+void Terminal::Impl::ShowNotice() {
+  werase(stdscr);
+  wattrset(stdscr, A_NORMAL);
+  int row = 0;
+  for (const std::string& line : SmallWindowNotice(COLS, LINES)) mvwaddstr(stdscr, row++, 0, line.c_str());
+  ShowCursor(false);
+  noticeShown = true;
+  shownValid = false;
+}
+
+void Terminal::Impl::DrawCell(int row, int column, Cell cell) {
+  CellStyle style = scheme->StyleOf(cell.attr);
+  attr_t attributes = A_NORMAL;
+  if (style.bold) attributes |= A_BOLD;
+  if (style.blink) attributes |= A_BLINK;
+  if (style.reverse) attributes |= A_REVERSE;
+  if (utf8) {
+    wchar_t text[2] = {static_cast<wchar_t>(Cp437ToUnicode(cell.ch)), L'\0'};
+    cchar_t glyph;
+    setcchar(&glyph, text, attributes, static_cast<short>(style.pair), nullptr);
+    mvwadd_wch(stdscr, row, column, &glyph);
+  } else {
+    FallbackGlyph fallback = AsciiFallback(cell.ch);
+    chtype ch = fallback.line != LineGlyph::None ? LineCharacter(fallback.line)
+                                                 : static_cast<chtype>(static_cast<unsigned char>(fallback.ascii));
+    mvwaddch(stdscr, row, column, ch | attributes | static_cast<chtype>(COLOR_PAIR(style.pair)));
+  }
+}
+
+void Terminal::Impl::Present() {
+  if (!active) return;
+  if (g_resized != 0) FollowWindowSize();
+  if (TooSmall()) {
+    if (!noticeShown) ShowNotice();
+  } else {
+    // Hidden before drawing, shown after: the cursor never flashes where it does not belong.
+    if (!screen.CursorVisible()) ShowCursor(false);
+    for (int row = 1; row <= Screen::Rows; ++row)
+      for (int column = 1; column <= Screen::Columns; ++column) {
+        const Cell& cell = screen.At(column, row);
+        Cell& last = shown[static_cast<std::size_t>((row - 1) * Screen::Columns + (column - 1))];
+        if (shownValid && cell == last) continue;
+        DrawCell(row - 1, column - 1, cell);
+        last = cell;
+      }
+    shownValid = true;
+    wmove(stdscr, screen.CursorRow() - 1, screen.CursorColumn() - 1);
+  }
+  wrefresh(stdscr);
+  if (!TooSmall() && screen.CursorVisible()) ShowCursor(true);
+  if (screen.TakeBeeps() > 0) beep();
+}
+
+void Terminal::Impl::DrainWakePipe() {
+  char buffer[64];
+  while (read(wakeRead, buffer, sizeof buffer) > 0) {
+  }
+}
+
+void Terminal::Impl::ReadInput() {
+  char buffer[256];
+  ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
+  if (n > 0) {
+    decoder.Feed(std::string_view(buffer, static_cast<std::size_t>(n)), MonotonicMs());
+    return;
+  }
+  if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
+  // End of input or a read error: the terminal is gone, as after a hang-up.
+  if (g_signal == 0) g_signal = SIGHUP;
+  CheckSignals();
+}
+
+bool Terminal::Impl::DiscardKeys() {
+  bool ctrlBreak = false;
+  for (Key key : decoder.TakeAll())
+    if (key == Key::Char(CtrlBreakChar)) ctrlBreak = true;
+  return ctrlBreak;
+}
+
+Key Terminal::Impl::NextKey() {
+  if (!active) throw std::logic_error("key read after the terminal was restored");
+  Present();
+  decoder.Resume(MonotonicMs());
+  for (;;) {
+    CheckSignals();
+    if (g_resized != 0) Present();
+    // While the window is too small nothing the user types is meant for the
+    // program, which they cannot see; only Ctrl+C still ends it.
+    if (TooSmall() && DiscardKeys()) return Key::Char(CtrlBreakChar);
+    if (decoder.HasKey()) return decoder.TakeKey();
+
+    int timeout = -1;
+    if (auto deadline = decoder.Deadline()) {
+      std::uint64_t now = MonotonicMs();
+      timeout = *deadline > now ? PollTimeout(*deadline - now) : 0;
+    }
+    pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {wakeRead, POLLIN, 0}};
+    if (poll(fds, 2, timeout) < 0) {
+      if (errno == EINTR) continue;
+      throw std::system_error(errno, std::generic_category(), "poll");
+    }
+    if (fds[1].revents != 0) DrainWakePipe();
+    if (fds[0].revents != 0) ReadInput();
+    decoder.Tick(MonotonicMs());
+    // Keys read before a size change is handled were typed at the window as it was.
+    if (TooSmall() && DiscardKeys()) return Key::Char(CtrlBreakChar);
+  }
+}
+
+void Terminal::Impl::Wait(std::uint32_t ms) {
+  std::uint64_t end = MonotonicMs() + ms;
+  for (;;) {
+    CheckSignals();
+    if (g_resized != 0) Present();
+    std::uint64_t now = MonotonicMs();
+    if (now >= end) return;
+    // Only the self-pipe: typed keys stay in the terminal for later reads.
+    pollfd fd = {wakeRead, POLLIN, 0};
+    if (poll(&fd, 1, PollTimeout(end - now)) > 0) DrainWakePipe();
+  }
+}
+
+Terminal::Terminal(Screen& screen) : impl_(std::make_unique<Impl>(screen)) { impl_->Start(); }
+
+Terminal::~Terminal() { Restore(); }
+
+void Terminal::Restore() { impl_->Restore(); }
+
+Keyboard& Terminal::keyboard() { return impl_->keys; }
+
+Clock& Terminal::clock() { return impl_->realClock; }
+
+void Terminal::Present() { impl_->Present(); }
+
+void ExitBySignal(int signal) {
+  std::fflush(nullptr);
+  struct sigaction action {};
+  action.sa_handler = SIG_DFL;
+  sigemptyset(&action.sa_mask);
+  sigaction(signal, &action, nullptr);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, signal);
+  sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  raise(signal);
+  _exit(128 + signal);  // a signal whose default is not to end the process
+}
+
+}  // namespace zv

@@ -1,0 +1,57 @@
+// The real Linux terminal behind the machine model: renders a Screen with
+// curses, reads and decodes the keyboard itself, follows window size changes
+// and turns SIGTERM, SIGHUP and SIGINT into zv::Terminated exceptions thrown
+// from the key and clock waits. Nothing outside src/terminal sees curses.
+//
+// Use:
+//   setlocale(LC_ALL, "");
+//   Terminal terminal(screen);        // takes over the tty
+//   Machine machine{screen, terminal.keyboard(), terminal.clock()};
+//   ... run; catch zv::Terminated t: terminal.Restore(); ExitBySignal(t.signal);
+#pragma once
+
+#include <memory>
+
+#include "platform/clock.h"
+#include "platform/keyboard.h"
+#include "platform/screen.h"
+
+namespace zv {
+
+class Terminal {
+ public:
+  // Takes over the terminal: raw input, no echo, the alternate screen.
+  // Throws std::runtime_error with a message for the user when standard input
+  // or output is not a terminal or the terminal type is unusable.
+  explicit Terminal(Screen& screen);
+  ~Terminal();  // calls Restore()
+  Terminal(const Terminal&) = delete;
+  Terminal& operator=(const Terminal&) = delete;
+
+  // Puts the terminal back exactly as it was found: modes, screen, cursor,
+  // signal handling. Safe to call more than once.
+  void Restore();
+
+  // The key stream: shows the screen, then waits for a key. A window smaller
+  // than 80 x 25 shows a notice instead, and keys typed meanwhile, except
+  // Ctrl+C, are discarded. Throws Terminated when a signal ends the program
+  // or the terminal hangs up.
+  Keyboard& keyboard();
+
+  // Delay shows the screen and waits, keeping typed keys for later reads;
+  // Sleep waits without showing. Both throw Terminated like the keyboard.
+  Clock& clock();
+
+  // Shows the Screen now, sending only what changed since it was last shown.
+  void Present();
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+// Ends the process by the given signal, so that whoever started the program
+// sees how it ended. Call after Restore().
+[[noreturn]] void ExitBySignal(int signal);
+
+}  // namespace zv
