@@ -16,7 +16,7 @@ namespace {
 bool RemoveLockFile(const std::string& name) {
   if (::unlink(name.c_str()) == 0) return true;
   if (errno == ENOENT) return false;
-  throw ErrorFromErrno(errno, "erase", name, FileStep::Open);
+  throw LastError("erase", name, FileStep::Open);
 }
 
 // Creates the lock file if no entry of that name exists; nothing when one
@@ -28,10 +28,10 @@ std::optional<FileLock> TryCreateLockFile(const std::string& name) {
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) {
     if (errno == EEXIST) return std::nullopt;
-    throw ErrorFromErrno(errno, "create", name, FileStep::Open);
+    throw LastError("create", name, FileStep::Open);
   }
   FileLock lock(name);  // from here on the file is removed on every way out
-  if (::close(fd) != 0 && errno != EINTR) throw ErrorFromErrno(errno, "close", name, FileStep::Write);
+  if (::close(fd) != 0 && errno != EINTR) throw LastError("close", name, FileStep::Write);
   return lock;
 }
 
@@ -81,7 +81,7 @@ FileLock AcquireFileLock(Clock& clock, const std::string& dataFileName, int* tak
 void ReleaseFileLock(FileLock& lock) {
   if (!lock.Held()) return;
   std::string name = std::exchange(lock.name_, {});
-  if (::unlink(name.c_str()) != 0 && errno != ENOENT) throw ErrorFromErrno(errno, "erase", name, FileStep::Open);
+  if (::unlink(name.c_str()) != 0 && errno != ENOENT) throw LastError("erase", name, FileStep::Open);
 }
 
 }  // namespace zv

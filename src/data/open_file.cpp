@@ -12,7 +12,7 @@ OpenFile::OpenFile(const std::string& name, int flags, mode_t mode, const char* 
   do {
     fd_ = ::open(name.c_str(), flags | O_CLOEXEC, mode);
   } while (fd_ < 0 && errno == EINTR);
-  if (fd_ < 0) throw ErrorFromErrno(errno, operation, name_, FileStep::Open);
+  if (fd_ < 0) throw LastError(operation, name_, FileStep::Open);
 }
 
 OpenFile::~OpenFile() {
@@ -21,7 +21,7 @@ OpenFile::~OpenFile() {
 
 std::uint64_t OpenFile::RegularFileSize() const {
   struct stat info;
-  if (::fstat(fd_, &info) != 0) throw ErrorFromErrno(errno, "size", name_, FileStep::Read);
+  if (::fstat(fd_, &info) != 0) throw LastError("size", name_, FileStep::Read);
   // A directory, device or pipe where a data file should be is refused like
   // any other file this program may not use.
   if (!S_ISREG(info.st_mode)) throw RuntimeError(AccessDenied, "open", name_, "Not a regular file");
@@ -33,7 +33,7 @@ std::size_t OpenFile::ReadAt(std::span<std::uint8_t> out, std::uint64_t offset) 
   while (done < out.size()) {
     ssize_t got = ::pread(fd_, out.data() + done, out.size() - done, static_cast<off_t>(offset + done));
     if (got < 0 && errno == EINTR) continue;
-    if (got < 0) throw ErrorFromErrno(errno, "read", name_, FileStep::Read);
+    if (got < 0) throw LastError("read", name_, FileStep::Read);
     if (got == 0) break;
     done += static_cast<std::size_t>(got);
   }
@@ -60,7 +60,10 @@ void OpenFile::Append(std::string_view bytes) const {
   while (done < bytes.size()) {
     ssize_t put = ::write(fd_, bytes.data() + done, bytes.size() - done);
     if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) throw ErrorFromErrno(put < 0 ? errno : ENOSPC, "write", name_, FileStep::Write);
+    if (put <= 0) {
+      const int err = put < 0 ? errno : ENOSPC;
+      throw ErrorFromErrno(err, "write", name_, FileStep::Write);
+    }
     done += static_cast<std::size_t>(put);
   }
 }
@@ -70,7 +73,7 @@ void OpenFile::Close(FileStep step) {
   fd_ = -1;
   // Linux releases the descriptor even when close reports EINTR; only a real
   // failure (a delayed write error) is worth reporting.
-  if (::close(fd) != 0 && errno != EINTR) throw ErrorFromErrno(errno, "close", name_, step);
+  if (::close(fd) != 0 && errno != EINTR) throw LastError("close", name_, step);
 }
 
 }  // namespace zv

@@ -72,4 +72,9 @@ RuntimeError ErrorFromErrno(int err, const std::string& operation, const std::st
   return RuntimeError(code, operation, fileName, std::generic_category().message(err));
 }
 
+RuntimeError LastError(const char* operation, const std::string& fileName, FileStep step) {
+  const int err = errno;
+  return ErrorFromErrno(err, operation, fileName, step);
+}
+
 }  // namespace zv

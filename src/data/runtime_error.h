@@ -37,6 +37,9 @@ enum class FileStep { Open, Read, Write };
 // The error for a failed system call with errno `err` on `fileName`.
 // ENOENT becomes "path not found" when the file's directory is missing too.
 RuntimeError ErrorFromErrno(int err, const std::string& operation, const std::string& fileName, FileStep step);
+// The same for the errno of the system call that just failed (taken before
+// anything else can change it).
+RuntimeError LastError(const char* operation, const std::string& fileName, FileStep step);
 
 // The directory part of a path with its trailing "/" ("" for a bare name).
 std::string DirectoryPart(const std::string& path);
