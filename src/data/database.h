@@ -27,8 +27,9 @@ struct RecordOnFile {
 struct Database {
   Clock& clock;                // the lock wait polls on it
   std::string DatabasePath{};  // plain prefix of the data file names ("" = current directory)
+  // The data files' names as last resolved; each operation sets its own afresh.
   std::string PlayerFileName{};
-  std::string CorpseFileName{};  // the resolved names, set by each operation
+  std::string CorpseFileName{};
   PlayerRecord CurrentPlayer{};
   PlayerRecord SearchPlayer{};
   std::uint16_t CurrentPlayerIndex = 0;
