@@ -153,6 +153,7 @@ struct Terminal::Impl {
   termios savedModes{};
   std::array<struct sigaction, kTerminatingSignals.size()> savedTerminating{};
   struct sigaction savedWindowChange{};
+  struct sigaction savedStop{};
   int wakeRead = -1;
   int wakeWrite = -1;
 
@@ -197,12 +198,17 @@ void Terminal::Impl::Start() {
   g_inUse = true;
   active = true;
 
+  // Curses handles SIGTSTP while it runs (leaving the screen, coming back
+  // after SIGCONT) and leaves its handler behind; it is put back in Restore.
+  sigaction(SIGTSTP, nullptr, &savedStop);
   std::fflush(stdout);
   curses = newterm(nullptr, stdout, stdin);
   if (curses == nullptr) {
     Restore();
     const char* type = std::getenv("TERM");
-    throw std::runtime_error(std::string("ZEROVIRO cannot use this terminal (TERM=") + (type ? type : "") + ").");
+    if (type == nullptr || *type == '\0')
+      throw std::runtime_error("ZEROVIRO needs to know the terminal type, but TERM is not set.");
+    throw std::runtime_error(std::string("ZEROVIRO does not know the terminal type \"") + type + "\" (TERM).");
   }
   raw();
   noecho();
@@ -232,6 +238,7 @@ void Terminal::Impl::Restore() {
     delscreen(curses);
     curses = nullptr;
   }
+  sigaction(SIGTSTP, &savedStop, nullptr);
   tcsetattr(STDIN_FILENO, TCSANOW, &savedModes);
   for (std::size_t i = 0; i < kTerminatingSignals.size(); ++i)
     sigaction(kTerminatingSignals[i], &savedTerminating[i], nullptr);

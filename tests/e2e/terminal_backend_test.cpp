@@ -237,13 +237,30 @@ TEST(TerminalBackend, WithoutAUtf8LocaleFramesAreLinesAndNothingIsAControlByte) 
   EXPECT_EQ(probe.CellText(80, 1), "A");
 }
 
-TEST(TerminalBackend, RefusesToRunWithoutATerminal) {
-  PtySession::Options options;
-  options.program = "/bin/sh";
-  options.arguments = {"-c", std::string("exec '") + TERMINAL_PROBE + "' </dev/null"};
-  PtySession probe(options);
-  EXPECT_EQ(probe.WaitExit(), ExitStatus::Code(1));
-  EXPECT_TRUE(probe.ContainsText("ZEROVIRO needs a terminal, but its standard input is not one.")) << probe.Dump();
+TEST(TerminalBackend, RefusesToRunWithoutAUsableTerminal) {
+  struct Case {
+    std::string script;
+    std::string term;
+    std::string message;
+  };
+  const std::string probe = std::string("'") + TERMINAL_PROBE + "'";
+  const Case cases[] = {
+      {"exec " + probe + " </dev/null", "xterm-256color", "ZEROVIRO needs a terminal, but its standard input is not one."},
+      {"out=$(" + probe + " 2>&1); status=$?; echo \"$out\"; exit $status", "xterm-256color", "ZEROVIRO needs a terminal, but its standard output is not one."},
+      {"exec " + probe, "no-such-terminal", "ZEROVIRO does not know the terminal type \"no-such-terminal\" (TERM)."},
+      {"exec " + probe, "", "ZEROVIRO needs to know the terminal type, but TERM is not set."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script + " with TERM=" + c.term);
+    PtySession::Options options;
+    options.program = "/bin/sh";
+    options.arguments = {"-c", c.script};
+    options.environment["TERM"] = c.term;
+    PtySession session(options);
+    EXPECT_EQ(session.WaitExit(), ExitStatus::Code(1));
+    EXPECT_TRUE(session.ContainsText(c.message)) << session.Dump();
+    EXPECT_EQ(session.TerminalModes().c_lflag, session.InitialModes().c_lflag);
+  }
 }
 
 }  // namespace
