@@ -7,6 +7,7 @@
 
 #include "platform/cp437.h"
 #include "pty_session.h"
+#include "support/temp_dir.h"
 
 namespace zv::e2e {
 namespace {
@@ -220,6 +221,22 @@ TEST(TerminalBackend, AHangUpEndsTheProgramAsSighupDoes) {
   ASSERT_TRUE(Ready(probe));
   probe.HangUp();
   EXPECT_EQ(probe.WaitExit(), ExitStatus::Signal(SIGHUP));
+}
+
+TEST(TerminalBackend, AHangUpSeenOnlyAsTheEndOfInputEndsTheProgramAsSighupDoes) {
+  // The probe runs under a shell that is the session leader, so the hang-up
+  // signal goes to the shell (which ignores it) and the probe only finds
+  // that its terminal is gone.
+  test::TempDir dir;
+  PtySession::Options options;
+  options.program = "/bin/sh";
+  options.arguments = {"-c", std::string("trap '' HUP; '") + TERMINAL_PROBE + "'; echo $? > status"};
+  options.workingDirectory = dir.path();
+  PtySession shell(options);
+  ASSERT_TRUE(shell.WaitForText("READY")) << shell.Dump();
+  shell.HangUp();
+  EXPECT_EQ(shell.WaitExit(), ExitStatus::Code(0));
+  EXPECT_EQ(dir.Read("status"), std::to_string(128 + SIGHUP) + "\n");
 }
 
 TEST(TerminalBackend, WithoutAUtf8LocaleFramesAreLinesAndNothingIsAControlByte) {
