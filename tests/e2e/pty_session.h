@@ -2,7 +2,10 @@
 // libvterm the way a sysop's terminal would show it: text, DOS colours,
 // cursor, title, alternate screen. For end-to-end tests of the real program.
 //
-//   PtySession app({.program = ZEROVIRO_BINARY, .workingDirectory = dir});
+//   PtySession::Options options;
+//   options.program = ZEROVIRO_BINARY;
+//   options.workingDirectory = dir.path();
+//   PtySession app(options);
 //   ASSERT_TRUE(app.WaitForText("Select")) << app.Dump();
 //   app.Send("3");
 //   EXPECT_EQ(app.WaitExit(), ExitStatus::Code(0));
