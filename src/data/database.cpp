@@ -47,10 +47,11 @@ bool ReadCurrent(Database& db, const Slots<Record>& s) {
 }
 
 template <class Record>
-void ReadAt(Database& db, const Slots<Record>& s, std::uint16_t n) {
+bool ReadAt(Database& db, const Slots<Record>& s, std::uint16_t n) {
   std::array<std::uint8_t, Record::Size> bytes{};
-  ReadRecordAt(WaitOf(db), Resolve(db, s), n, bytes);
+  if (!ReadRecordAt(WaitOf(db), Resolve(db, s), n, bytes)) return false;
   s.search = DecodeRecord<Record>(bytes);
+  return true;
 }
 
 template <class Record>
@@ -83,12 +84,12 @@ std::string ResolveCorpseFileName(const std::string& databasePath) {
 }
 
 bool ReadCurrentPlayer(Database& db) { return ReadCurrent(db, Players(db)); }
-void ReadPlayerAt(Database& db, std::uint16_t n) { ReadAt(db, Players(db), n); }
+bool ReadPlayerAt(Database& db, std::uint16_t n) { return ReadAt(db, Players(db), n); }
 bool WriteCurrentPlayer(Database& db) { return WriteCurrent(db, Players(db)); }
 std::uint16_t CountPlayers(Database& db) { return Count(db, Players(db)); }
 
 bool ReadCurrentCorpse(Database& db) { return ReadCurrent(db, Corpses(db)); }
-void ReadCorpseAt(Database& db, std::uint16_t n) { ReadAt(db, Corpses(db), n); }
+bool ReadCorpseAt(Database& db, std::uint16_t n) { return ReadAt(db, Corpses(db), n); }
 bool WriteCurrentCorpse(Database& db) { return WriteCurrent(db, Corpses(db)); }
 std::uint16_t CountCorpses(Database& db) { return Count(db, Corpses(db)); }
 

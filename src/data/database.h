@@ -50,8 +50,9 @@ std::string ResolveCorpseFileName(const std::string& databasePath);
 // the end is first brought to the last record. False, reading nothing, when
 // the file holds no whole record. A missing file is a run-time error.
 bool ReadCurrentPlayer(Database& db);
-// Reads record n into SearchPlayer; a record past the end is a run-time error.
-void ReadPlayerAt(Database& db, std::uint16_t n);
+// Reads record n into SearchPlayer. False, reading nothing, when record n
+// lies past the end (the file may have shrunk since it was counted).
+bool ReadPlayerAt(Database& db, std::uint16_t n);
 // Writes CurrentPlayer over record CurrentPlayerIndex as a merge: the fields
 // changed since the record was last read or written take their new values,
 // the others keep what the file holds now (a game node may have changed
@@ -63,7 +64,7 @@ std::uint16_t CountPlayers(Database& db);
 
 // The same four for VARKCORP.DAT, CurrentCorpse, SearchCorpse and CurrentCorpseIndex.
 bool ReadCurrentCorpse(Database& db);
-void ReadCorpseAt(Database& db, std::uint16_t n);
+bool ReadCorpseAt(Database& db, std::uint16_t n);
 bool WriteCurrentCorpse(Database& db);
 std::uint16_t CountCorpses(Database& db);
 

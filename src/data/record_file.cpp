@@ -100,10 +100,12 @@ std::optional<std::uint16_t> ReadRecordOrLast(LockWait wait, const std::string& 
   return at;
 }
 
-void ReadRecordAt(LockWait wait, const std::string& fileName, std::uint16_t n, std::span<std::uint8_t> out) {
+bool ReadRecordAt(LockWait wait, const std::string& fileName, std::uint16_t n, std::span<std::uint8_t> out) {
   Hold hold(wait, fileName);
-  ReadWholeRecord(hold.file, n, out);
+  const bool there = n < hold.WholeRecords(out.size());
+  if (there) ReadWholeRecord(hold.file, n, out);
   hold.End(FileStep::Read);
+  return there;
 }
 
 bool WriteRecordMerged(LockWait wait, const std::string& fileName, const RecordFileFormat& format, std::uint16_t n,

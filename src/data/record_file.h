@@ -44,8 +44,9 @@ std::uint16_t CountRecords(LockWait wait, const std::string& fileName, std::size
 std::optional<std::uint16_t> ReadRecordOrLast(LockWait wait, const std::string& fileName, std::uint16_t index,
                                               std::span<std::uint8_t> out);
 
-// Reads record n into out; a record past the end is a disk read error.
-void ReadRecordAt(LockWait wait, const std::string& fileName, std::uint16_t n, std::span<std::uint8_t> out);
+// Reads record n into out. False, reading nothing, when record n lies past
+// the end: a game node may have shortened the file since it was counted.
+bool ReadRecordAt(LockWait wait, const std::string& fileName, std::uint16_t n, std::span<std::uint8_t> out);
 
 // Writes record n as a field-by-field merge, under one lock hold: a field
 // whose bytes in `edited` differ from `lastKnown` (the record as this program

@@ -145,7 +145,7 @@ TEST_F(RecordFiles, ATrailingPartialRecordIsNeverReadNorTouched) {
   const Bytes after = ReadBytes(players);
   ASSERT_EQ(after.size(), file.size());
   EXPECT_EQ(Bytes(after.end() - 40, after.end()), Bytes(40, 0xEE));
-  EXPECT_THROW(ReadPlayerAt(db, 3), RuntimeError);
+  EXPECT_FALSE(ReadPlayerAt(db, 3)) << "the partial record is not a record";
 }
 
 TEST_F(RecordFiles, AnEmptyFileHasNothingToReadOrWrite) {
@@ -182,20 +182,16 @@ TEST_F(RecordFiles, AnIndexAtOrPastTheEndIsBroughtToTheLastRecord) {
   EXPECT_EQ(db.CurrentCorpseIndex, DemoCorpses().size() - 1);
 }
 
-TEST_F(RecordFiles, ReadingARecordPastTheEndIsADiskReadError) {
+TEST_F(RecordFiles, ARecordPastTheEndIsNotReadAndNothingChanges) {
   WriteDemo();
   db.CurrentPlayer = DemoPlayers()[4];
+  db.SearchPlayer = DemoPlayers()[2];
   for (std::uint16_t n : {static_cast<std::uint16_t>(DemoPlayers().size()), std::uint16_t{65535}}) {
-    try {
-      ReadPlayerAt(db, n);
-      ADD_FAILURE() << n;
-    } catch (const RuntimeError& error) {
-      EXPECT_EQ(error.code, DiskReadError);
-      EXPECT_EQ(error.operation, "read");
-      EXPECT_EQ(error.fileName, players);
-    }
+    EXPECT_FALSE(ReadPlayerAt(db, n)) << n;
+    EXPECT_FALSE(ReadCorpseAt(db, n)) << n;
   }
   EXPECT_EQ(db.CurrentPlayer, DemoPlayers()[4]);
+  EXPECT_EQ(db.SearchPlayer, DemoPlayers()[2]);
   EXPECT_EQ(ListDirectory(dir.path()), (Names{"VARKCORP.DAT", "VARKPLAY.DAT"}));
 }
 
@@ -249,8 +245,8 @@ TEST_F(RecordFiles, NoOperationLeavesALockFileOrAnOpenFileBehind) {
       {"ReadCorpseAt", [&] { ReadCorpseAt(db, 1); }},
       {"WriteCurrentCorpse", [&] { WriteCurrentCorpse(db); }},
       {"CountCorpses", [&] { CountCorpses(db); }},
-      {"ReadPlayerAt past the end", [&] { EXPECT_THROW(ReadPlayerAt(db, 500), RuntimeError); }},
-      {"ReadCorpseAt past the end", [&] { EXPECT_THROW(ReadCorpseAt(db, 500), RuntimeError); }},
+      {"ReadPlayerAt past the end", [&] { EXPECT_FALSE(ReadPlayerAt(db, 500)); }},
+      {"ReadCorpseAt past the end", [&] { EXPECT_FALSE(ReadCorpseAt(db, 500)); }},
   };
   const int descriptors = test::OpenDescriptorCount();
   for (const auto& [name, run] : operations) {
