@@ -57,6 +57,7 @@ void Screen::NextRow() {
 }
 
 void Screen::Write(std::uint8_t ch) {
+  if (writeLog_) writeLog_->push_back(static_cast<char>(ch));
   switch (ch) {
     case 7:
       ++beeps_;

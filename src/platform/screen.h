@@ -72,6 +72,12 @@ class Screen {
   // Bumped on every change, so the renderer can tell when there is nothing new.
   std::uint64_t Version() const { return version_; }
 
+  // Observation aid for tests and fuzzing: while set, every byte passed to
+  // Write is appended to *log, before a control byte is performed, so a check
+  // can see exactly what a writer sent. nullptr stops it. The Screen does not
+  // own the string; a copy of the Screen logs to the same one.
+  void SetWriteLog(std::string* log) { writeLog_ = log; }
+
   // Test and debugging aids.
   std::string RowText(int row) const;       // 80 CP437 bytes
   std::string RowAttributes(int row) const; // 80 attribute bytes
@@ -88,6 +94,7 @@ class Screen {
   bool cursorVisible_ = true;
   int beeps_ = 0;
   std::uint64_t version_ = 0;
+  std::string* writeLog_ = nullptr;
 };
 
 }  // namespace zv
