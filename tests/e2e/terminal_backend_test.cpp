@@ -194,6 +194,18 @@ TEST(TerminalBackend, ASmallWindowShowsANoticeUntilItGrows) {
   EXPECT_EQ(probe.WaitExit(), ExitStatus::Code(255));
 }
 
+TEST(TerminalBackend, StartedInASmallWindowItWaitsForItToGrow) {
+  PtySession::Options options;
+  options.columns = 79;
+  options.rows = 40;
+  PtySession probe = StartProbe(options);
+  ASSERT_TRUE(probe.WaitForText("this one is 79 x 40. Please enlarge it.")) << probe.Dump();
+  probe.Resize(81, 25);
+  ASSERT_TRUE(Ready(probe));
+  EXPECT_EQ(probe.CellText(80, 25), "Z");
+  EXPECT_EQ(probe.CellText(81, 1), " ");
+}
+
 TEST(TerminalBackend, TerminatingSignalsRestoreTheTerminalAndEndByThatSignal) {
   for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
     SCOPED_TRACE(strsignal(signal));
