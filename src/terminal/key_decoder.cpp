@@ -79,15 +79,18 @@ std::optional<std::uint8_t> AltScan(std::uint8_t ch) {
 struct Token {
   enum Kind { NeedMore, Skip, Char, NamedKey, Fixed } kind = Skip;
   std::size_t length = 0;
-  std::uint8_t ch = 0;  // Char: the character; Fixed: the scan code; Skip: 1 if the rest of an endless sequence follows
+  std::uint8_t ch = 0;  // Char: the character; Fixed: the scan code
   int named = 0;        // NamedKey
   Modifiers mods{};
+  bool endless = false;  // Skip: a sequence too long to be a key; its rest follows
 
   static Token More() { return {NeedMore, 0}; }
   static Token Drop(std::size_t n) { return {Skip, n}; }
   static Token Character(std::uint8_t c, std::size_t n) { return {Char, n, c}; }
   static Token Name(int key, Modifiers m, std::size_t n) { return {NamedKey, n, 0, key, m}; }
   static Token Scan(std::uint8_t scan, std::size_t n) { return {Fixed, n, scan}; }
+  static Token AltCharacter(std::uint8_t c, std::size_t n) { return {Char, n, c, 0, Modifiers{false, true, false}}; }
+  static Token Endless(std::size_t n) { return {Skip, n, 0, 0, {}, true}; }
 };
 
 std::optional<Key> ToKey(const Token& t) {
@@ -233,7 +236,7 @@ Token ParseCsi(const std::uint8_t* p, std::size_t n) {
   while (i < n && p[i] >= 0x30 && p[i] <= 0x3F) ++i;
   std::size_t parametersEnd = i;
   while (i < n && p[i] >= 0x20 && p[i] <= 0x2F) ++i;
-  if (i == n) return n >= MaxSequenceLength ? Token{Token::Skip, n, 1} : Token::More();
+  if (i == n) return n >= MaxSequenceLength ? Token::Endless(n) : Token::More();
   std::uint8_t final = p[i];
   // A byte that cannot be in the sequence ends it as broken; that byte starts afresh.
   if (!IsFinal(final)) return Token::Drop(i);
@@ -258,10 +261,10 @@ Token ParseSs3(const std::uint8_t* p, std::size_t n) {
   if (n == 2) return Token::More();
   std::size_t i = 2;
   while (i < n && ((p[i] >= '0' && p[i] <= '9') || p[i] == ';')) ++i;
-  if (i == n) return n >= MaxSequenceLength ? Token{Token::Skip, n, 1} : Token::More();
+  if (i == n) return n >= MaxSequenceLength ? Token::Endless(n) : Token::More();
   std::uint8_t final = p[i];
   if (!IsFinal(final)) {
-    if (i == 2) return Token{Token::Char, 2, 'O', 0, Modifiers{false, true, false}};  // Alt+Shift+O
+    if (i == 2) return Token::AltCharacter('O', 2);  // Alt+Shift+O
     return Token::Drop(i);
   }
   std::size_t length = i + 1;
@@ -307,7 +310,7 @@ Token Parse(const std::uint8_t* p, std::size_t n) {
 Token Settle(const std::uint8_t* p, std::size_t n) {
   if (p[0] == Esc) {
     if (n == 1 || p[1] == Esc) return Token::Character(Esc, 1);
-    if (n == 2 && (p[1] == '[' || p[1] == 'O')) return Token{Token::Char, 2, p[1], 0, Modifiers{false, true, false}};
+    if (n == 2 && (p[1] == '[' || p[1] == 'O')) return Token::AltCharacter(p[1], 2);
   }
   return Token::Drop(n);  // a cut-off sequence or character
 }
@@ -333,7 +336,7 @@ void KeyDecoder::Process(bool timedOut) {
       t = Settle(pending_.data(), pending_.size());
     }
     if (auto key = ToKey(t)) keys_.push_back(*key);
-    if (t.kind == Token::Skip && t.ch == 1) skippingSequence_ = true;
+    if (t.endless) skippingSequence_ = true;
     pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(t.length));
   }
 }
