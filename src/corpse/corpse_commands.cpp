@@ -1,0 +1,41 @@
+#include "console/color_text.h"
+#include "corpse/corpse_fields.h"
+#include "corpse/corpse_parts.h"
+#include "toolkit/dialogs.h"
+
+namespace zv {
+
+// The corpse's number and real name identify it to the game; they are shown,
+// never changed, and nothing is written.
+void DisplayOnlyNotice(Program& p, char key) {
+  NoticeThenPause(p.machine, 1,
+                  {FindCorpseField(key)->noticeLine, "  `0a valid reason to allow it to be edited.  3-second delay. "});
+  DrawCorpseScreen(p);
+}
+
+After EditCorpseField(Program& p, char key) {
+  const CorpseField& field = *FindCorpseField(key);
+  EditField(p.machine, p.database.CurrentCorpse, field.member, field.dialog);
+  // Written whether or not the value changed; the whole screen shows the
+  // record as written.
+  return WriteThenShow(p, CorpseEditor, [&] { DrawCorpseScreen(p); });
+}
+
+After ResetCorpseValues(Program& p) {
+  Machine& m = p.machine;
+  CorpseRecord& corpse = p.database.CurrentCorpse;
+  NoticeThenPause(m, 5, {"  `0Running `%\"Reset Corpse Values\" `0process. 3-second delay."});
+  if (corpse.Desecrations != 0) {
+    corpse.Desecrations = 0;
+    MessageDialog(m, "Advisory:", " Resetting the Desecrations field to 0.");
+  }
+  DrawCorpseScreen(p);
+  // The screen is drawn before the write; when the merge brings in what a
+  // game node changed meanwhile, it is drawn again.
+  CorpseRecord shown = corpse;
+  return WriteThenShow(p, CorpseEditor, [&] {
+    if (!(p.database.CurrentCorpse == shown)) DrawCorpseScreen(p);
+  });
+}
+
+}  // namespace zv

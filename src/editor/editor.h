@@ -1,0 +1,80 @@
+// The pieces both record editors share: stepping through the file with
+// wrap-around, the name search, writing a change and showing what was
+// written, the notices that pause, and the command loop. What differs
+// between the editors (file, screen, texts, titles) comes in an Editor.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+#include "editor/program.h"
+
+namespace zv {
+
+// The two names a search compares, of the record it has just read.
+struct SearchNames {
+  std::string karnName;
+  std::string realName;
+};
+
+// One editor's record file and screen.
+struct Editor {
+  const char* fileName;             // "VARKPLAY.DAT", as the notices name it
+  std::uint16_t Database::*index;   // the current record's index
+  std::string (*resolveFileName)(const std::string& databasePath);
+  std::uint16_t (*count)(Database&);
+  bool (*readCurrent)(Database&);  // false: the file holds no record
+  bool (*readAt)(Database&, std::uint16_t n);
+  bool (*writeCurrent)(Database&);  // false: the record is no longer there
+  SearchNames (*searchNames)(const Database&);  // of the record readAt read
+  const char* searchTitle;
+  const char* searchErrorTitle;
+  void (*drawScreen)(Program&);
+};
+
+// Whether the editor goes on after a command.
+enum class After { Stay, FileEmptied };
+
+// The record after and before index in a file of count records: the last is
+// followed by the first and the first preceded by the last.
+std::uint16_t NextIndex(std::uint16_t index, std::uint16_t count);
+std::uint16_t PreviousIndex(std::uint16_t index, std::uint16_t count);
+
+// The header's "1 of 12", one-based, in its colours.
+std::string RecordNumberText(std::uint16_t index, std::uint16_t count);
+
+// Reads the current record (an index past the end comes to the last record)
+// and draws the screen.
+After ReloadCurrent(Program& p, const Editor& e);
+
+// "]" and "[": the count is taken anew each time, so a record a game node has
+// appended is reached and a shrunk file is never read past its end.
+enum class Step { Next, Previous };
+After StepRecord(Program& p, const Editor& e, Step step);
+
+// Writes the current record. When it has been written, showWritten brings
+// the screen up to the record as written (the merge may have brought in
+// values a game node changed meanwhile). When the record is no longer in
+// the file, says so, then shows the record the index now comes to.
+After WriteThenShow(Program& p, const Editor& e, const std::function<void()>& showWritten);
+
+// "X": asks for all or part of a name and offers each record whose KarnName
+// (with its colour codes) or RealName (without them) holds it, ignoring the
+// case of a-z; the first one accepted becomes the current record.
+After SearchByName(Program& p, const Editor& e);
+
+// Writes lines from column, row 24 (each ends its line, so the later ones
+// push the screen up) and waits three seconds.
+void NoticeThenPause(Machine& m, int column, std::initializer_list<std::string_view> lines);
+// The same from wherever the cursor stands.
+void MoreNoticeThenPause(Machine& m, std::initializer_list<std::string_view> lines);
+
+// Reads command keys from the allowed set until "Q", letting act perform each
+// one. Returns false when the editor ended because the file became empty,
+// after saying so.
+bool RunCommands(Program& p, const Editor& e, std::string_view allowed, const std::function<After(char key)>& act);
+
+}  // namespace zv

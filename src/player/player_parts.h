@@ -1,0 +1,40 @@
+// The player editor's parts: its screen, its field commands, its search and
+// New Day, and what the shared editor pieces need to know of it.
+#pragma once
+
+#include <string>
+
+#include "data/database.h"
+#include "editor/editor.h"
+#include "editor/program.h"
+
+namespace zv {
+
+// The screen (player_screen.cpp).
+void DrawPlayerScreen(Program& p);
+// The value text of a field key of CurrentPlayer; hides the cursor, so none
+// shows once a value has been drawn, also after a dialog has closed.
+std::string FormatPlayerValue(Program& p, char key);
+std::string PlayerRecordNumberText(Program& p);
+// Draws again in place every value of CurrentPlayer whose text differs from
+// what shown gives, and the value of key whatever it shows.
+void RedrawChangedValues(Program& p, const PlayerRecord& shown, char key = '\0');
+
+// The commands (player_commands.cpp).
+After EditPlayerField(Program& p, char key);
+After ToggleRescuedByFairy(Program& p);
+After KarnNumberGate(Program& p);
+
+// The search (player_search.cpp) and New Day (new_day.cpp).
+After FindPlayer(Program& p);
+After NewDayForPlayer(Program& p);
+
+SearchNames PlayerSearchNames(const Database& db);
+
+inline constexpr Editor PlayerEditor{
+    "VARKPLAY.DAT",        &Database::CurrentPlayerIndex, ResolvePlayerFileName, CountPlayers,
+    ReadCurrentPlayer,     ReadPlayerAt,                  WriteCurrentPlayer,    PlayerSearchNames,
+    " Player Search ",     " Search Error! ",             DrawPlayerScreen,
+};
+
+}  // namespace zv
