@@ -1,0 +1,9 @@
+// libFuzzer entry point for FuzzRecords (see targets/targets.h).
+#include <cstddef>
+#include <cstdint>
+
+#include "targets/targets.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  return zv::fuzz::FuzzRecords(data, size);
+}
