@@ -3,7 +3,9 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <sched.h>
 #include <sys/ioctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <utmp.h>
@@ -14,6 +16,7 @@
 #include <climits>
 #include <csignal>
 #include <cstring>
+#include <fstream>
 #include <sstream>
 #include <stdexcept>
 
@@ -268,16 +271,46 @@ void PtySession::Pump(Milliseconds timeout) {
   if (poll(&p, 1, ToPollTimeout(timeout)) > 0) Read();
 }
 
+bool PtySession::ProgramAsleep() const {
+  if (status_) return true;
+  std::ifstream statFile("/proc/" + std::to_string(pid_) + "/stat");
+  std::string stat;
+  std::getline(statFile, stat);
+  std::size_t nameEnd = stat.rfind(')');
+  if (nameEnd == std::string::npos || nameEnd + 2 >= stat.size()) return true;  // gone
+  char state = stat[nameEnd + 2];
+  if (state == 'Z' || state == 'X' || state == 'T' || state == 't') return true;  // it draws nothing more
+  if (state != 'S') return false;
+  // Asleep, but not while waiting for the terminal to take its output.
+  std::ifstream syscallFile("/proc/" + std::to_string(pid_) + "/syscall");
+  std::string call;
+  if (!(syscallFile >> call)) return true;  // not offered by this kernel: the state has to do
+  if (call == "running") return false;
+  long number = std::strtol(call.c_str(), nullptr, 10);
+  return number >= 0 && number != SYS_write && number != SYS_writev && number != SYS_pwrite64 &&
+         number != SYS_pwritev;
+}
+
+bool PtySession::Settled() {
+  if (!ProgramAsleep()) return false;
+  if (Read()) return false;
+  sched_yield();  // a last moment for output still on its way through the pty
+  return !Read();
+}
+
 bool PtySession::WaitFor(const std::function<bool()>& predicate, Milliseconds timeout) {
   auto deadline = Clock::now() + timeout;
   for (;;) {
     Read();
-    if (predicate()) return true;
-    if (master_ < 0 || outputClosed_) return false;
+    bool holds = predicate();
+    if (holds && Settled()) return true;
+    if (master_ < 0 || outputClosed_) return predicate();
     auto left = deadline - Clock::now();
-    if (left <= Clock::duration::zero()) return false;
+    if (left <= Clock::duration::zero()) return predicate();
+    // While the state holds, look again soon for the program to finish drawing.
+    Milliseconds step = holds ? Milliseconds{2} : Milliseconds{100};
     pollfd p{master_, POLLIN, 0};
-    poll(&p, 1, ToPollTimeout(std::min<Clock::duration>(left, Milliseconds{100})));
+    poll(&p, 1, ToPollTimeout(std::min<Clock::duration>(left, step)));
   }
 }
 

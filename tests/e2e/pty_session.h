@@ -12,9 +12,10 @@
 //
 // Rows and columns count from 1, as on the program's own Screen. Waits pump
 // the program's output until the state holds or the timeout passes; there
-// are no fixed pauses. Output arrives in pieces, so wait for the whole state
-// a check needs (for instance the text and the cursor, which curses places
-// last), not for the first sign of it. On destruction the program (and its process group) is
+// are no fixed pauses. Output arrives in pieces, so a wait also lets the
+// program settle: it returns once the state holds, the program is asleep
+// (waiting for a key, in a pause) and all its output has been read, so the
+// screen checked afterwards is the whole screen, not half a redraw. On destruction the program (and its process group) is
 // killed if it is still running.
 #pragma once
 
@@ -91,8 +92,10 @@ class PtySession {
   // Types bytes at the program's keyboard.
   void Send(std::string_view bytes);
 
-  // Reads output until predicate() holds; false when the timeout passes or
-  // no more output can come and it still does not hold.
+  // Reads output until predicate() holds and the program has settled (see
+  // above); false when the timeout passes or no more output can come and it
+  // still does not hold. A state that holds while the program never settles
+  // counts at the timeout.
   bool WaitFor(const std::function<bool()>& predicate, Milliseconds timeout = DefaultTimeout);
   bool WaitForText(std::string_view text, Milliseconds timeout = DefaultTimeout);  // on any one row
   // Reads whatever output is there now, waiting at most timeout for the first of it.
@@ -138,6 +141,8 @@ class PtySession {
 
  private:
   bool Read();  // true if output came
+  bool ProgramAsleep() const;
+  bool Settled();
   bool TryReap();
 
   VTerm* vterm_ = nullptr;

@@ -45,6 +45,19 @@ TEST(PtySession, SendsKeysAndWaitsForTheScreen) {
   EXPECT_EQ(sh.WaitExit(), ExitStatus::Code(0));
 }
 
+TEST(PtySession, WaitForLetsTheProgramFinishDrawing) {
+  // "first" is on the screen long before the shell is done counting; the
+  // wait returns only once the shell sleeps in "read", with "second" shown.
+  PtySession sh = Shell("printf 'first\\n'; i=0; while [ $i -lt 30000 ]; do i=$((i+1)); done; printf 'second\\n'; read x");
+  ASSERT_TRUE(sh.WaitForText("first")) << sh.Dump();
+  EXPECT_TRUE(sh.ContainsText("second")) << sh.Dump();
+}
+
+TEST(PtySession, AStateThatHoldsCountsAtTheTimeoutWhenTheProgramNeverSettles) {
+  PtySession sh = Shell("printf 'busy\\n'; while :; do :; done");
+  EXPECT_TRUE(sh.WaitForText("busy", Milliseconds{300})) << sh.Dump();
+}
+
 TEST(PtySession, WaitForGivesUpAfterItsTimeout) {
   PtySession sh = Shell("read x");
   EXPECT_FALSE(sh.WaitForText("never shown", Milliseconds{200}));
