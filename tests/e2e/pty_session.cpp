@@ -1,6 +1,7 @@
 #include "pty_session.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <pty.h>
 #include <sched.h>
@@ -166,6 +167,13 @@ PtySession::PtySession(Options options) : columns_(options.columns), rows_(optio
     close(master_);
     if (login_tty(slave) != 0) _exit(126);  // own session, the pty as controlling terminal and stdio
     if (directory != nullptr && chdir(directory) != 0) _exit(126);
+    if (options.fileSizeLimit) {
+      rlimit limit{*options.fileSizeLimit, *options.fileSizeLimit};
+      if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
+    }
+    if (options.user && (setgroups(0, nullptr) != 0 || setgid(options.user->gid) != 0 ||
+                         setuid(options.user->uid) != 0))
+      _exit(126);
     // A clean start: default signal handling, nothing blocked.
     for (int s = 1; s < NSIG; ++s)
       if (s != SIGKILL && s != SIGSTOP) signal(s, SIG_DFL);
@@ -248,6 +256,7 @@ bool PtySession::Read() {
     if (n > 0) {
       any = true;
       bytesReceived_ += static_cast<std::uint64_t>(n);
+      output_.append(buffer, static_cast<std::size_t>(n));
       vterm_input_write(vterm_, buffer, static_cast<std::size_t>(n));
       if (!replies_.empty()) {
         // Answers to the program's queries (cursor position and the like),

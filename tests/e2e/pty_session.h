@@ -19,6 +19,7 @@
 // killed if it is still running.
 #pragma once
 
+#include <sys/resource.h>
 #include <sys/types.h>
 #include <termios.h>
 
@@ -80,6 +81,16 @@ class PtySession {
     std::map<std::string, std::string> environment = {{"TERM", "xterm-256color"}, {"LANG", "C.UTF-8"}};
     int columns = 80;
     int rows = 25;
+    // Applied in the child just before the program starts, for tests of
+    // failures a test process cannot otherwise bring about as root:
+    // the file-size limit (RLIMIT_FSIZE, soft and hard), and a user to run
+    // as (groups dropped; only a program started by root can switch).
+    std::optional<rlim_t> fileSizeLimit;
+    struct User {
+      uid_t uid;
+      gid_t gid;
+    };
+    std::optional<User> user;
   };
 
   // Starts the program; throws std::runtime_error when that fails. (A
@@ -116,6 +127,8 @@ class PtySession {
   bool AltScreen() const { return altScreen_; }
   int Bells() const { return bells_; }
   std::uint64_t BytesReceived() const { return bytesReceived_; }
+  // Every byte the program has written to the terminal so far, as sent.
+  const std::string& Output() const { return output_; }
   int Columns() const { return columns_; }
   int Rows() const { return rows_; }
 
@@ -155,6 +168,7 @@ class PtySession {
   int rows_;
   termios initialModes_{};
   std::uint64_t bytesReceived_ = 0;
+  std::string output_;
   std::string title_;
   bool altScreen_ = false;
   bool cursorVisible_ = true;
