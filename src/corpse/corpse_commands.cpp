@@ -1,4 +1,3 @@
-#include "console/color_text.h"
 #include "corpse/corpse_fields.h"
 #include "corpse/corpse_parts.h"
 #include "toolkit/dialogs.h"

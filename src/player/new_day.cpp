@@ -1,4 +1,3 @@
-#include "console/color_text.h"
 #include "player/player_fields.h"
 #include "player/player_parts.h"
 #include "toolkit/dialogs.h"
