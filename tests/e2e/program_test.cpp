@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 
 #include <csignal>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "program_support.h"
@@ -107,6 +109,72 @@ TEST(Program, EditorIsEnteredOnDemoData) {
   ASSERT_TRUE(AtMenuPrompt(app));
   app.Send("1");
   ASSERT_TRUE(app.WaitForText("Running Player Database Editor in 3 seconds")) << app.Dump();
+}
+
+// The whole file, to compare before and after an edit.
+std::string FileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Backspaces enough to empty a number field that holds value.
+std::string Erase(std::int32_t value) { return std::string(std::to_string(value).size(), '\x7f'); }
+
+TEST(Program, EditsAPlayerNumberAndWritesJustThatFieldToTheFile) {
+  Installation install(true);
+  const std::string players = install.data + "/VARKPLAY.DAT";
+  const std::string before = FileBytes(players);
+  PtySession app = Start(install.dir);
+  ASSERT_TRUE(AtMenuPrompt(app));
+  app.Send("1");
+  ASSERT_TRUE(app.WaitFor([&] { return app.ContainsText("VARKPLAY.DAT Record Number: 1 of 12"); },
+                          Milliseconds{10000}))
+      << app.Dump();
+  app.Send("7");
+  ASSERT_TRUE(app.WaitFor([&] { return app.ContainsText(" Strength Points Change ") && app.Cursor().visible; }))
+      << app.Dump();
+  app.Send(Erase(DemoPlayers()[0].StrengthPoints) + "150\r");
+  ASSERT_TRUE(app.WaitFor([&] { return !app.ContainsText(" Strength Points Change ") && !app.Cursor().visible; }))
+      << app.Dump();
+  EXPECT_EQ(app.RowText(9).substr(2, 26), "(7) Strength Points : 150 ") << app.Dump();
+  EXPECT_EQ(app.ColorAt(25, 9), (DosColor{14, 0, false}));
+
+  std::string expected = before;
+  expected[80] = static_cast<char>(150);
+  expected[81] = 0;
+  EXPECT_EQ(FileBytes(players), expected) << "only the two bytes of StrengthPoints in record 1 change";
+  EXPECT_FALSE(test::FileExistsIn(install.dir, "data/VARKPLAY.DAX"));
+
+  app.Send("q");
+  ASSERT_TRUE(app.WaitForText("<MORE>")) << app.Dump();
+  app.Send(" ");
+  // The menu comes back below the three-second notice, one row lower.
+  EXPECT_TRUE(app.WaitFor([&] { return app.RowText(10).starts_with("  Which option do you want? (123Q):"); },
+                          Milliseconds{8000}))
+      << app.Dump();
+}
+
+TEST(Program, EditsACorpseCountAndShowsTheScreenAgain) {
+  Installation install(true);
+  const std::string corpses = install.data + "/VARKCORP.DAT";
+  const std::string before = FileBytes(corpses);
+  PtySession app = Start(install.dir);
+  ASSERT_TRUE(AtMenuPrompt(app));
+  app.Send("2");
+  ASSERT_TRUE(app.WaitFor([&] { return app.ContainsText("VARKCORP.DAT Record Number: 1 of 6"); },
+                          Milliseconds{10000}))
+      << app.Dump();
+  app.Send("n");
+  ASSERT_TRUE(app.WaitFor([&] { return app.ContainsText(" Desecrations Change ") && app.Cursor().visible; }))
+      << app.Dump();
+  app.Send(Erase(DemoCorpses()[0].Desecrations) + "26\r");
+  ASSERT_TRUE(app.WaitForText(" Validation Error ")) << app.Dump();
+  EXPECT_TRUE(app.ContainsText("Error value must be in the range 0 to 25")) << app.Dump();
+  app.Send("\r\x7f\x7f" "5\r");
+  ASSERT_TRUE(app.WaitFor([&] { return app.RowText(7).starts_with("  (N) # of Desecrations: 5 "); })) << app.Dump();
+  std::string expected = before;
+  expected[73] = 5;
+  EXPECT_EQ(FileBytes(corpses), expected);
 }
 
 }  // namespace
