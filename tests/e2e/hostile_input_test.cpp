@@ -273,5 +273,47 @@ TEST(HostileInput, TheSearchQuestionShowsTheNamesAsGlyphs) {
   EXPECT_EQ(app.Title(), title);
 }
 
+// Where a data file should be there is a directory or a link to nothing:
+// the program ends with the run-time error, its message on a restored
+// terminal, and leaves no lock file.
+TEST(HostileInput, ADataFileThatIsNoFileEndsWithTheRunTimeErrorOnARestoredTerminal) {
+  struct Case {
+    const char* option;
+    const char* fileName;
+    bool directory;  // else a dangling link
+    int code;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"2", "VARKCORP.DAT", true, 5, "Is a directory"},
+      {"1", "VARKPLAY.DAT", false, 2, "No such file or directory"},
+      {"2", "VARKCORP.DAT", false, 2, "No such file or directory"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.fileName) + (c.directory ? " is a directory" : " is a dangling link"));
+    Installation install;
+    const std::string path = install.data + "/" + c.fileName;
+    if (c.directory) {
+      ASSERT_EQ(::mkdir(path.c_str(), 0755), 0);
+    } else {
+      ASSERT_EQ(::symlink((install.data + "/gone").c_str(), path.c_str()), 0);
+    }
+    PtySession app = Start(install.dir);
+    ASSERT_TRUE(AtMenuPrompt(app));
+    app.Send(c.option);
+    EXPECT_EQ(app.WaitExit(Milliseconds{8000}), ExitStatus::Code(c.code));
+    EXPECT_TRUE(TerminalRestored(app));
+    // The message, as long as it is, wraps at the window's edge.
+    std::string rows;
+    for (int row = 1; row <= app.Rows(); ++row) rows += app.RowText(row);
+    const std::string message = "Runtime error " + std::to_string(c.code) + ": open of " + path + ": " + c.reason;
+    EXPECT_TRUE(rows.starts_with(message)) << app.Dump();
+    std::string lock = path;
+    lock.back() = 'X';
+    struct stat info {};
+    EXPECT_NE(::lstat(lock.c_str(), &info), 0) << "a lock file was left";
+  }
+}
+
 }  // namespace
 }  // namespace zv::e2e
