@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -86,12 +87,14 @@ std::string CellsText(const PtySession& app, int column, int row, std::size_t co
 }
 
 // Whether the name's glyphs stand at column, row in one colour, with blanks
-// after them up to lastColumn.
+// after them up to lastColumn. Without glyphs (no UTF-8 locale) only the
+// colours and the blanks are checked: the look-alikes are the terminal
+// backend's own choice.
 ::testing::AssertionResult ShowsName(const PtySession& app, int column, int row, int lastColumn,
-                                     std::string_view name, DosColor color) {
+                                     std::string_view name, DosColor color, bool glyphs = true) {
   std::size_t cells = Cells(name, true);
   std::string shown = CellsText(app, column, row, cells);
-  if (shown != Shown(name))
+  if (glyphs && shown != Shown(name))
     return ::testing::AssertionFailure() << "row " << row << " shows \"" << shown << "\", not \"" << Shown(name)
                                          << "\"\n" << app.Dump();
   for (std::size_t i = 0; i < cells; ++i)
@@ -164,10 +167,21 @@ TEST(HostileInput, TheTableFitsTheFields) {
   }
 }
 
-TEST(HostileInput, PlayerNamesShowAsGlyphsAndNeverControlTheTerminal) {
+// The program's locale decides how a glyph is sent: in UTF-8, or, without
+// it, as a plain ASCII look-alike or a line-drawing character.
+struct Locale {
+  const char* name;
+  const char* lang;
+  bool utf8;
+};
+
+class PlayerNames : public ::testing::TestWithParam<Locale> {};
+
+TEST_P(PlayerNames, ShowAsGlyphsAndNeverControlTheTerminal) {
+  const Locale& locale = GetParam();
   Installation install;
   WritePlayerFile(install.data + "/VARKPLAY.DAT", HostilePlayers());
-  PtySession app = Start(install.dir);
+  PtySession app = Start(install.dir, {}, [&](PtySession::Options& options) { options.environment["LANG"] = locale.lang; });
   ASSERT_TRUE(AtMenuPrompt(app));
   const std::string title = app.Title();
   app.Send("1");
@@ -176,8 +190,8 @@ TEST(HostileInput, PlayerNamesShowAsGlyphsAndNeverControlTheTerminal) {
     SCOPED_TRACE(names[i].what);
     if (i > 0) app.Send("]");
     ASSERT_TRUE(app.WaitForText(RecordNumber(i, names.size()), i == 0 ? EditorEntry : DefaultTimeout)) << app.Dump();
-    EXPECT_TRUE(ShowsName(app, 25, 4, 80, names[i].realName, DosColor{11, 0, false}));
-    EXPECT_TRUE(ShowsName(app, 25, 5, 80, names[i].karnName, DosColor{14, 0, false}));
+    EXPECT_TRUE(ShowsName(app, 25, 4, 80, names[i].realName, DosColor{11, 0, false}, locale.utf8));
+    EXPECT_TRUE(ShowsName(app, 25, 5, 80, names[i].karnName, DosColor{14, 0, false}, locale.utf8));
     // The text around the names stays where the program put it.
     EXPECT_TRUE(app.RowText(1).find("Varkhund II Player Databases Editor v1.10") != std::string::npos) << app.Dump();
     EXPECT_TRUE(app.RowText(4).starts_with("  (1) Real Name       : ")) << app.Dump();
@@ -192,6 +206,10 @@ TEST(HostileInput, PlayerNamesShowAsGlyphsAndNeverControlTheTerminal) {
     EXPECT_EQ(app.Bells(), beeps ? 1 : 0);
   }
   EXPECT_TRUE(NoForeignControls(app.Output()));
+  // Without UTF-8 nothing but ASCII: no byte a terminal could take for a C1 control.
+  if (!locale.utf8) {
+    EXPECT_EQ(std::count_if(app.Output().begin(), app.Output().end(), [](char c) { return (c & 0x80) != 0; }), 0);
+  }
 
   // The editor still answers its keys: nothing the terminal said came back as typing.
   app.Send("]");
@@ -205,6 +223,10 @@ TEST(HostileInput, PlayerNamesShowAsGlyphsAndNeverControlTheTerminal) {
   EXPECT_TRUE(TerminalRestored(app));
   EXPECT_EQ(app.Title(), title);
 }
+
+std::string LocaleName(const ::testing::TestParamInfo<Locale>& c) { return c.param.name; }
+INSTANTIATE_TEST_SUITE_P(Locales, PlayerNames,
+                         ::testing::Values(Locale{"Utf8", "C.UTF-8", true}, Locale{"Ascii", "C", false}), LocaleName);
 
 TEST(HostileInput, CorpseNamesShowAsGlyphsAndNeverControlTheTerminal) {
   Installation install;
@@ -233,6 +255,50 @@ TEST(HostileInput, CorpseNamesShowAsGlyphsAndNeverControlTheTerminal) {
   EXPECT_EQ(app.WaitExit(), ExitStatus::Code(255));
   EXPECT_TRUE(TerminalRestored(app));
   EXPECT_EQ(app.Title(), title);
+}
+
+// The codes names are written in are the program's own: colour and tilde
+// codes, and the console's back, return and line feed bytes, act on the
+// program's screen as its writers define, and the terminal shows that
+// screen. Here a tilde code clears the screen midway through drawing it,
+// and the rest of the drawing goes on from the top.
+TEST(HostileInput, ConsoleCodesInANameActOnTheProgramsOwnScreenOnly) {
+  PlayerRecord coded;
+  coded.RealName.SetText("Gone~WHere");
+  coded.KarnName.SetText("AB\bC\rD\nE");
+  PlayerRecord plain;
+  plain.RealName.SetText("Plain");
+  Installation install;
+  WritePlayerFile(install.data + "/VARKPLAY.DAT", {coded, plain});
+  PtySession app = Start(install.dir);
+  ASSERT_TRUE(AtMenuPrompt(app));
+  const std::string title = app.Title();
+  app.Send("1");
+  ASSERT_TRUE(app.WaitForText("D (2) KARN Name       : AC", EditorEntry)) << app.Dump();
+  auto row = [&](int r) {
+    std::string text = app.RowText(r);
+    return text.erase(text.find_last_not_of(' ') + 1);
+  };
+  EXPECT_EQ(row(1), "Here") << app.Dump();
+  EXPECT_EQ(app.ColorAt(1, 1), (DosColor{11, 0, false}));
+  EXPECT_EQ(row(2), "");
+  EXPECT_EQ(row(3), "");
+  EXPECT_EQ(row(4), "") << "the first label and the name before the code went with the screen";
+  EXPECT_EQ(row(5), "D (2) KARN Name       : AC");
+  EXPECT_TRUE(row(6).starts_with(" E(3) KARN Player #   : 0 ")) << app.Dump();
+  EXPECT_TRUE(row(19).starts_with("      Input key to change, or Q to quit and save.")) << app.Dump();
+  EXPECT_TRUE(Untouched(app, title));
+  EXPECT_EQ(app.Bells(), 0);
+
+  // The next record is drawn on a clean screen.
+  app.Send("]");
+  ASSERT_TRUE(app.WaitForText("Record Number: 2 of 2")) << app.Dump();
+  EXPECT_EQ(row(4), "  (1) Real Name       : Plain");
+  EXPECT_EQ(row(5), "  (2) KARN Name       :");
+  EXPECT_TRUE(NoForeignControls(app.Output()));
+  app.Send("\x03");
+  EXPECT_EQ(app.WaitExit(), ExitStatus::Code(255));
+  EXPECT_TRUE(TerminalRestored(app));
 }
 
 // The search's question puts the names into the dialog's cells as they are,
