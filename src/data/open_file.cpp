@@ -1,10 +1,12 @@
 #include "data/open_file.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <system_error>
 
 namespace zv {
 
@@ -56,6 +58,15 @@ std::size_t OpenFile::WriteAt(std::span<const std::uint8_t> bytes, std::uint64_t
 }
 
 void OpenFile::Append(std::string_view bytes) const {
+  // Refused before any byte is written when it would cross the process's
+  // file-size limit (RLIMIT_FSIZE): the kernel would store the bytes below
+  // the limit, and the next write would raise SIGXFSZ, which ends the
+  // program with its terminal not restored and the line torn.
+  struct stat info;
+  rlimit limit{};
+  if (::fstat(fd_, &info) == 0 && S_ISREG(info.st_mode) && ::getrlimit(RLIMIT_FSIZE, &limit) == 0 &&
+      limit.rlim_cur != RLIM_INFINITY && static_cast<std::uint64_t>(info.st_size) + bytes.size() > limit.rlim_cur)
+    throw RuntimeError(DiskWriteError, "write", name_, std::generic_category().message(EFBIG));
   std::size_t done = 0;
   while (done < bytes.size()) {
     ssize_t put = ::write(fd_, bytes.data() + done, bytes.size() - done);

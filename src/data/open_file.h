@@ -29,7 +29,8 @@ class OpenFile {
   // Writes from offset until all is written or a write fails; returns the
   // bytes written and sets *error to the errno of the failure (0 if none).
   std::size_t WriteAt(std::span<const std::uint8_t> bytes, std::uint64_t offset, int* error) const;
-  // Appends all bytes (the file was opened with O_APPEND) or throws.
+  // Appends all bytes (the file was opened with O_APPEND) or throws; bytes
+  // that would cross the file-size limit are refused before any is written.
   void Append(std::string_view bytes) const;
   // Closes and reports a failed close.
   void Close(FileStep step);

@@ -274,5 +274,18 @@ TEST(WriteFailures, EndWithTheRunTimeErrorAndLeaveTheFileAsItWas) {
   }
 }
 
+// The first run's one write, the configuration file, under a file-size
+// limit shorter than its line: the run-time error, and not a byte of it.
+TEST(WriteFailures, TheConfigurationFileBeyondTheFileSizeLimitIsARunTimeError) {
+  test::TempDir dir;
+  PtySession app = Start(dir, {}, [](PtySession::Options& options) { options.fileSizeLimit = 5; });
+  ASSERT_TRUE(app.WaitFor([&] { return app.ContainsText(" Installation ") && app.Cursor().visible; })) << app.Dump();
+  app.Send("/srv/bbs/igm\r");
+  EXPECT_EQ(app.WaitExit(), ExitStatus::Code(101));
+  EXPECT_TRUE(TerminalRestored(app));
+  EXPECT_TRUE(app.ContainsText("Runtime error 101: write of ZEROVIRO.CFG: File too large")) << app.Dump();
+  EXPECT_EQ(dir.Read("ZEROVIRO.CFG"), "");
+}
+
 }  // namespace
 }  // namespace zv::e2e
