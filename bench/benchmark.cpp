@@ -1,0 +1,382 @@
+// Measures what a sysop feels of ZEROVIRO's speed and size, each figure
+// beside its goal:
+//   - start-up: exec to the selection menu drawn in a pseudo-terminal (prompt
+//     on row 9, cursor at column 37), median of several runs, against
+//     `dialog --msgbox` drawing its box in the same pseudo-terminal size;
+//   - terminal traffic: bytes the terminal receives for a "]" step between
+//     two similar players, against the editor screen's full first draw;
+//   - CPU share of a wait for a lock file nobody removes (the 3-second
+//     takeover), on a real clock;
+//   - search scan rate over 10,000 players without a hit, each record read
+//     under its lock file as the game nodes require;
+//   - peak resident memory of an editing session of the real program.
+// Usage: benchmark [start-up runs]   (41 when not given)
+// Exit code 0 when every goal is met, 1 when one is missed, 2 when a
+// measurement could not be made.
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "data/database.h"
+#include "data/demo_data.h"
+#include "data/file_lock.h"
+#include "data/runtime_error.h"
+#include "editor/program.h"
+#include "player/player_parts.h"
+#include "pty_session.h"
+
+namespace zv::bench {
+namespace {
+
+using e2e::Milliseconds;
+using e2e::PtySession;
+using Steady = std::chrono::steady_clock;
+
+struct Failure : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+double MsSince(Steady::time_point start) {
+  return std::chrono::duration<double, std::milli>(Steady::now() - start).count();
+}
+
+// The program's own clock waits by poll() on the terminal; this one sleeps
+// the same way without a terminal. Its pauses (Delay) are skipped.
+class RealTimeClock : public Clock {
+ public:
+  void Delay(std::uint32_t) override {}
+  std::uint64_t NowMs() override {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<std::uint64_t>(now.tv_sec) * 1000 + static_cast<std::uint64_t>(now.tv_nsec) / 1000000;
+  }
+  void Sleep(std::uint32_t ms) override {
+    timespec left{static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000};
+    while (nanosleep(&left, &left) != 0 && errno == EINTR) {
+    }
+  }
+};
+
+// A fresh directory, removed with everything in it.
+class ScratchDir {
+ public:
+  ScratchDir() {
+    const char* base = std::getenv("TMPDIR");
+    std::string pattern = std::string(base && *base ? base : "/tmp") + "/zeroviro-bench-XXXXXX";
+    if (!mkdtemp(pattern.data())) throw Failure("cannot make a scratch directory");
+    path_ = pattern;
+  }
+  ~ScratchDir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  ScratchDir(const ScratchDir&) = delete;
+  ScratchDir& operator=(const ScratchDir&) = delete;
+  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+// A working directory whose ZEROVIRO.CFG names its data subdirectory.
+struct Installation {
+  ScratchDir dir;
+  std::string data = dir / "data";
+  Installation() {
+    mkdir(data.c_str(), 0755);
+    std::ofstream(dir / "ZEROVIRO.CFG", std::ios::binary) << data << "/\r\n";
+  }
+};
+
+// Players that differ only in their names and one number, as neighbours in
+// a real file mostly do.
+std::vector<PlayerRecord> SimilarPlayers(int count) {
+  std::vector<PlayerRecord> players(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    PlayerRecord& r = players[static_cast<std::size_t>(i)];
+    char name[32];
+    std::snprintf(name, sizeof name, "Player %05d", i + 1);
+    r.RealName.SetText(name);
+    std::snprintf(name, sizeof name, "P%05d", i + 1);
+    r.KarnName.SetText(name);
+    r.KarnPlayerNumber = static_cast<std::uint8_t>(1 + i % 150);
+    r.VisitsToday = 2;
+    r.WisdomPoints = 125000 + i;
+    r.MaxHitPoints = 240;
+    r.StrengthPoints = 45;
+    r.DefensePoints = 30;
+    r.CharmPoints = 12;
+    r.GemsStolen = 3;
+    r.KidsKilled = 1;
+    r.HorseKills = 2;
+    r.WarriorKills = 7;
+    r.AttacksToday = 1;
+  }
+  return players;
+}
+
+PtySession Start(const std::string& program, std::vector<std::string> arguments, const std::string& directory) {
+  PtySession::Options options;
+  options.program = program;
+  options.arguments = std::move(arguments);
+  options.workingDirectory = directory;
+  return PtySession(std::move(options));
+}
+
+// Milliseconds from just before the exec until the condition holds on the
+// screen, taking the output as it comes.
+double TimeToScreen(const std::string& program, std::vector<std::string> arguments, const std::string& directory,
+                    const std::function<bool(const PtySession&)>& drawn, const char* what) {
+  const auto start = Steady::now();
+  PtySession session = Start(program, std::move(arguments), directory);
+  while (!drawn(session)) {
+    if (MsSince(start) > 10000 || !session.Running())
+      throw Failure(std::string(what) + " was not drawn:\n" + session.Dump());
+    session.Pump(Milliseconds{50});
+  }
+  return MsSince(start);
+}
+
+bool AtMenuPrompt(const PtySession& s) {
+  return s.RowText(9).starts_with("  Which option do you want? (123Q):") && s.Cursor().row == 9 &&
+         s.Cursor().column == 37;
+}
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  std::size_t n = values.size();
+  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+std::string FindOnPath(const std::string& name) {
+  const char* path = std::getenv("PATH");
+  std::string dirs = path ? path : "/usr/bin:/bin";
+  std::size_t from = 0;
+  while (from <= dirs.size()) {
+    std::size_t to = dirs.find(':', from);
+    if (to == std::string::npos) to = dirs.size();
+    std::string candidate = dirs.substr(from, to - from) + "/" + name;
+    if (access(candidate.c_str(), X_OK) == 0) return candidate;
+    from = to + 1;
+  }
+  return "";
+}
+
+// ------------------------------------------------------------- the results
+
+// One line of the table: a figure beside its goal.
+struct Line {
+  std::string measure, result, goal;
+  bool met;
+};
+std::vector<Line> results;
+
+void PrintLine(const std::string& measure, const std::string& result, const std::string& goal, const char* verdict) {
+  std::printf("%-46s %-26s %-34s %s\n", measure.c_str(), result.c_str(), goal.c_str(), verdict);
+  std::fflush(stdout);
+}
+
+std::string Format(const char* pattern, double value) {
+  char text[64];
+  std::snprintf(text, sizeof text, pattern, value);
+  return text;
+}
+
+void Report(std::string measure, std::string result, std::string goal, bool met) {
+  results.push_back({std::move(measure), std::move(result), std::move(goal), met});
+  const Line& l = results.back();
+  PrintLine(l.measure, l.result, l.goal, l.met ? "PASS" : "MISS");
+}
+
+// A figure another is measured against, without a goal of its own.
+void ReportReference(const std::string& measure, const std::string& result) { PrintLine(measure, result, "", ""); }
+
+// ---------------------------------------------------------- the measuring
+
+void StartUp(int runs) {
+  const std::string dialog = FindOnPath("dialog");
+  if (dialog.empty()) throw Failure("dialog is not installed (Debian package dialog)");
+  Installation install;
+  const std::string boxText = "ZEROVIRO start-up comparison";
+  std::vector<double> ours, theirs;
+  for (int i = 0; i < runs; ++i) {
+    // Taken in turns, so that both meet the same conditions.
+    auto runOurs = [&] {
+      ours.push_back(TimeToScreen(ZEROVIRO_BINARY, {}, install.dir.path(), AtMenuPrompt, "the menu"));
+    };
+    auto runTheirs = [&] {
+      theirs.push_back(TimeToScreen(
+          dialog, {"--msgbox", boxText, "7", "40"}, install.dir.path(),
+          [&](const PtySession& s) { return s.ContainsText(boxText); }, "dialog's box"));
+    };
+    if (i % 2) {
+      runOurs();
+      runTheirs();
+    } else {
+      runTheirs();
+      runOurs();
+    }
+  }
+  double mine = Median(ours), other = Median(theirs);
+  Report("start-up to the menu (median of " + std::to_string(runs) + ")", Format("%.1f ms", mine),
+         "faster than dialog: " + Format("%.1f ms", other), mine < other);
+}
+
+// The editing session: terminal traffic on the way, peak memory at the end.
+void EditingSession() {
+  Installation install;
+  WritePlayerFile(install.data + "/VARKPLAY.DAT", SimilarPlayers(3));
+  PtySession app = Start(ZEROVIRO_BINARY, {}, install.dir.path());
+  auto expect = [&](bool reached, const char* what) {
+    if (!reached) throw Failure(std::string("editing session: no ") + what + "\n" + app.Dump());
+  };
+  auto shows = [&](const char* text) { return app.ContainsText(text); };
+  const Milliseconds patience{10000};
+
+  expect(app.WaitFor([&] { return AtMenuPrompt(app); }, patience), "menu");
+  app.Send("1");
+  expect(app.WaitForText("Running Player Database Editor in 3 seconds", patience), "announcement");
+  const std::uint64_t beforeDraw = app.BytesReceived();
+  expect(app.WaitFor([&] { return shows("Record Number: 1 of 3") && shows("to quit and save."); }, patience),
+         "editor screen");
+  const std::uint64_t fullDraw = app.BytesReceived() - beforeDraw;
+
+  const std::uint64_t beforeStep = app.BytesReceived();
+  app.Send("]");
+  expect(app.WaitFor([&] { return shows("Record Number: 2 of 3") && shows("Player 00002"); }, patience), "step");
+  const std::uint64_t step = app.BytesReceived() - beforeStep;
+  ReportReference("terminal bytes: full first draw of the editor", std::to_string(fullDraw) + " bytes");
+  Report("terminal bytes: one \"]\" step", std::to_string(step) + " bytes",
+         "at most a quarter: " + std::to_string(fullDraw / 4) + " bytes", step * 4 <= fullDraw);
+
+  app.Send("7");
+  expect(app.WaitForText(" Strength Points Change ", patience), "number dialog");
+  app.Send("\x7f\x7f\x7f\x7f\x7f\x7f" "123\r");
+  expect(app.WaitFor([&] { return !shows(" Strength Points Change ") && app.RowText(9).find(": 123") != std::string::npos; },
+                     patience),
+         "edited number");
+  app.Send("X");
+  expect(app.WaitForText(" Player Search ", patience), "search dialog");
+  app.Send("zzz\r");
+  expect(app.WaitForText("No match found for zzz!", patience), "search result");
+  app.Send("\r");
+  expect(app.WaitFor([&] { return !shows("No match found"); }, patience), "closed search result");
+  app.Send("Q");
+  expect(app.WaitForText("<MORE>", patience), "<MORE> after the editor");
+  app.Send(" ");
+  // Drawn again below the line that announced it.
+  expect(app.WaitForText("Which option do you want? (123Q):", patience), "menu after the editor");
+  app.Send("q");
+  expect(app.WaitForText("Credits:", patience), "credits box");
+
+  // The peak so far, read while the program waits for its last key.
+  std::ifstream status("/proc/" + std::to_string(app.Pid()) + "/status");
+  std::string line;
+  long peakKb = -1;
+  while (std::getline(status, line))
+    if (line.starts_with("VmHWM:")) peakKb = std::strtol(line.c_str() + 6, nullptr, 10);
+  app.Send("\r");
+  std::optional<e2e::ExitStatus> ended = app.WaitExit(patience);
+  expect(ended && *ended == e2e::ExitStatus::Code(0), "exit with code 0");
+  if (peakKb < 0) throw Failure("VmHWM not found in /proc/<pid>/status");
+  Report("peak resident memory of an editing session", Format("%.2f MB", static_cast<double>(peakKb) / 1024),
+         "under 8 MB", peakKb < 8 * 1024);
+}
+
+double CpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+void StaleLockWait() {
+  ScratchDir dir;
+  const std::string dataFile = dir / "VARKPLAY.DAT";
+  std::ofstream(dir / "VARKPLAY.DAX");  // left behind by a program that stopped
+  RealTimeClock clock;
+  int takeovers = 0;
+  const double cpuBefore = CpuSeconds();
+  const auto start = Steady::now();
+  FileLock lock = AcquireFileLock(clock, dataFile, &takeovers);
+  const double wallMs = MsSince(start);
+  const double cpuMs = (CpuSeconds() - cpuBefore) * 1000;
+  ReleaseFileLock(lock);
+  if (takeovers != 1) throw Failure("the stale lock was not taken over");
+  const double share = 100 * cpuMs / wallMs;
+  Report("CPU share of a stale-lock wait (" + Format("%.0f ms", wallMs) + ")", Format("%.2f %%", share) + Format(" (%.1f ms)", cpuMs),
+         "under 2 %", share < 2);
+}
+
+void SearchScan() {
+  constexpr int Records = 10000;
+  ScratchDir dir;
+  WritePlayerFile(dir / "VARKPLAY.DAT", SimilarPlayers(Records));
+  RealTimeClock clock;
+  Screen screen;
+  ScriptedKeyboard keys;
+  Machine machine{screen, keys, clock, true};
+  Database db{clock};
+  db.DatabasePath = dir.path() + "/";
+  Program program{machine, db, false, "/"};
+  if (!ReadCurrentPlayer(db)) throw Failure("search: the file holds no record");
+  keys.Type("nobody of this name");
+  keys.Push(Key::Char(13));  // the name
+  keys.Push(Key::Char(13));  // "No match found"
+  const auto start = Steady::now();
+  FindPlayer(program);
+  const double seconds = MsSince(start) / 1000;
+  if (!keys.Empty() || db.CurrentPlayerIndex != 0) throw Failure("search: it did not run as planned");
+  const double rate = Records / seconds;
+  Report("search scan, 10,000 players, no hit", Format("%.0f records/s", rate) + Format(" (%.2f s)", seconds),
+         "at least 10,000 records/s", rate >= 10000);
+}
+
+}  // namespace
+}  // namespace zv::bench
+
+int main(int argc, char** argv) {
+  using namespace zv::bench;
+  int runs = argc > 1 ? std::atoi(argv[1]) : 41;
+  if (runs < 1) {
+    std::fprintf(stderr, "Usage: benchmark [start-up runs]\n");
+    return 2;
+  }
+  std::printf("ZEROVIRO benchmark: %s build, %ld CPUs, terminal 80 x 25 (xterm-256color)\n\n", ZEROVIRO_BUILD_TYPE,
+              sysconf(_SC_NPROCESSORS_ONLN));
+  PrintLine("measure", "result", "goal", "");
+  try {
+    StartUp(runs);
+    EditingSession();
+    StaleLockWait();
+    SearchScan();
+  } catch (const Failure& failure) {
+    std::fprintf(stderr, "benchmark: %s\n", failure.what());
+    return 2;
+  } catch (const zv::RuntimeError& error) {
+    std::fprintf(stderr, "benchmark: %s\n", error.Message().c_str());
+    return 2;
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "benchmark: %s\n", error.what());
+    return 2;
+  }
+  int missed = 0;
+  for (const Line& l : results) missed += l.met ? 0 : 1;
+  std::printf("\n%s\n", missed == 0 ? "Every goal met." : (std::to_string(missed) + " goal(s) missed.").c_str());
+  return missed == 0 ? 0 : 1;
+}
