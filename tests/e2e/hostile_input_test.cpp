@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -174,6 +175,8 @@ struct Locale {
   const char* lang;
   bool utf8;
 };
+
+void PrintTo(const Locale& locale, std::ostream* os) { *os << locale.lang; }
 
 class PlayerNames : public ::testing::TestWithParam<Locale> {};
 
