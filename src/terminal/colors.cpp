@@ -1,9 +1,6 @@
 #include "terminal/colors.h"
 
 namespace zv {
-namespace {
-constexpr int LightGray = 7;
-}
 
 ColorScheme::ColorScheme(int colors, int colorPairs) {
   if (colors >= 16 && colorPairs >= 16 * 8 + 1) {
@@ -53,6 +50,20 @@ CellStyle ColorScheme::StyleOf(std::uint8_t attribute) const {
       break;
   }
   return style;
+}
+
+namespace {
+
+// Bytes whose glyph has no ink: blank, NUL and the no-break space.
+bool IsBlankGlyph(std::uint8_t ch) { return ch == ' ' || ch == 0x00 || ch == 0xFF; }
+
+}  // namespace
+
+bool LooksAlike(const Cell& a, const Cell& b) {
+  if (a == b) return true;
+  // Background and blink still show (reverse video draws a blank's
+  // background where a terminal has no colours).
+  return IsBlankGlyph(a.ch) && IsBlankGlyph(b.ch) && (a.attr & 0xF0) == (b.attr & 0xF0);
 }
 
 }  // namespace zv

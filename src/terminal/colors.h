@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/screen.h"
+
 namespace zv {
 
 // DOS numbers colours blue-green-red from bit 0; terminals number them
@@ -54,5 +56,11 @@ class ColorScheme {
   bool pairZeroIsGrayOnBlack_ = false;
   std::vector<ColorPair> pairs_;
 };
+
+// Whether two cells look the same on the terminal. A blank shows nothing of
+// its foreground, and the program clears in whatever colour happens to be
+// set, so redrawing a blank whose foreground alone changed would only cost
+// bytes: about three quarters of those a step between two records sends.
+bool LooksAlike(const Cell& a, const Cell& b);
 
 }  // namespace zv

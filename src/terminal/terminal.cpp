@@ -314,7 +314,7 @@ void Terminal::Impl::Present() {
       for (int column = 1; column <= Screen::Columns; ++column) {
         const Cell& cell = screen.At(column, row);
         Cell& last = shown[static_cast<std::size_t>((row - 1) * Screen::Columns + (column - 1))];
-        if (shownValid && cell == last) continue;
+        if (shownValid && LooksAlike(cell, last)) continue;
         DrawCell(row - 1, column - 1, cell);
         last = cell;
       }

@@ -98,10 +98,15 @@ std::string CellsText(const PtySession& app, int column, int row, std::size_t co
   if (glyphs && shown != Shown(name))
     return ::testing::AssertionFailure() << "row " << row << " shows \"" << shown << "\", not \"" << Shown(name)
                                          << "\"\n" << app.Dump();
-  for (std::size_t i = 0; i < cells; ++i)
-    if (app.ColorAt(column + static_cast<int>(i), row) != color)
-      return ::testing::AssertionFailure() << "column " << column + static_cast<int>(i) << " of row " << row
-                                           << " is in " << app.ColorAt(column + static_cast<int>(i), row);
+  // A blank's foreground cannot be seen (and the program does not send it).
+  for (std::size_t i = 0; i < cells; ++i) {
+    const int at = column + static_cast<int>(i);
+    const DosColor shownColor = app.ColorAt(at, row);
+    const bool same = app.CellText(at, row) == " " ? shownColor.background == color.background
+                                                   : shownColor == color;
+    if (!same)
+      return ::testing::AssertionFailure() << "column " << at << " of row " << row << " is in " << shownColor;
+  }
   for (int c = column + static_cast<int>(cells); c <= lastColumn; ++c)
     if (app.CellText(c, row) != " ")
       return ::testing::AssertionFailure() << "column " << c << " of row " << row << " is not blank\n" << app.Dump();

@@ -87,5 +87,23 @@ TEST(ColorScheme, NoColorsUseBoldAndReverse) {
   }
 }
 
+TEST(LooksAlike, BlanksDifferOnlyByWhatShows) {
+  const struct {
+    Cell a, b;
+    bool alike;
+  } cases[] = {
+      {{'x', 0x0E}, {'x', 0x0E}, true},
+      {{'x', 0x0E}, {'x', 0x0B}, false},
+      {{' ', 0x0E}, {' ', 0x0B}, true},
+      {{' ', 0x1E}, {' ', 0x0E}, false},
+      {{' ', 0x8E}, {' ', 0x0E}, false},
+      {{0x00, 0x07}, {' ', 0x0C}, true},
+      {{0xFF, 0x47}, {' ', 0x41}, true},
+      {{' ', 0x07}, {'_', 0x07}, false},
+      {{0xDB, 0x07}, {0xDB, 0x01}, false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(LooksAlike(c.a, c.b), c.alike) << int(c.a.ch) << "/" << int(c.a.attr) << " vs " << int(c.b.ch) << "/" << int(c.b.attr);
+}
+
 }  // namespace
 }  // namespace zv
