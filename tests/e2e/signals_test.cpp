@@ -254,11 +254,21 @@ TEST(WriteFailures, EndWithTheRunTimeErrorAndLeaveTheFileAsItWas) {
       ASSERT_EQ(::chmod(install.data.c_str(), 0777), 0);
       ASSERT_EQ(::chmod(players.c_str(), 0666), 0);
     }
+    // The ordinary user runs a copy of the program beside the data, since the
+    // build directory may lie where only root can reach it.
+    const std::string program = install.dir / "zeroviro";
+    if (c.readOnly && asRoot) {
+      std::filesystem::copy_file(ZEROVIRO_BINARY, program);
+      ASSERT_EQ(::chmod(program.c_str(), 0755), 0);
+    }
     PtySession app = Start(install.dir, {}, [&](PtySession::Options& options) {
       options.fileSizeLimit = c.limit;
-      if (c.readOnly && asRoot) options.user = PtySession::Options::User{65534, 65534};
+      if (c.readOnly && asRoot) {
+        options.user = PtySession::Options::User{65534, 65534};
+        options.program = program;
+      }
     });
-    ASSERT_TRUE(AtMenuPrompt(app)) << "(run as an ordinary user, the program needs its own path to be readable)";
+    ASSERT_TRUE(AtMenuPrompt(app));
     app.Send("1");
     ASSERT_TRUE(InEditor(app, "Record Number: 1 of 12"));
     if (c.readOnly) {
