@@ -6,8 +6,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
 jobs=$(nproc)
 for variant in build build-asan; do
-  options=()
-  [ "$variant" = build-asan ] && options=(-DZEROVIRO_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug)
+  options=(-DZEROVIRO_TESTS=ON)
+  [ "$variant" = build-asan ] && options+=(-DZEROVIRO_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug)
   echo "== $variant"
   cmake -S "$root" -B "$root/$variant" -G Ninja "${options[@]}" >/dev/null
   cmake --build "$root/$variant" -j "$jobs"
