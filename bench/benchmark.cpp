@@ -15,7 +15,6 @@
 // measurement could not be made.
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -54,22 +53,6 @@ double MsSince(Steady::time_point start) {
   return std::chrono::duration<double, std::milli>(Steady::now() - start).count();
 }
 
-// The program's own clock waits by poll() on the terminal; this one sleeps
-// the same way without a terminal. Its pauses (Delay) are skipped.
-class RealTimeClock : public Clock {
- public:
-  void Delay(std::uint32_t) override {}
-  std::uint64_t NowMs() override {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<std::uint64_t>(now.tv_sec) * 1000 + static_cast<std::uint64_t>(now.tv_nsec) / 1000000;
-  }
-  void Sleep(std::uint32_t ms) override {
-    timespec left{static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000};
-    while (nanosleep(&left, &left) != 0 && errno == EINTR) {
-    }
-  }
-};
 
 // A fresh directory, removed with everything in it.
 class ScratchDir {
@@ -309,7 +292,7 @@ void StaleLockWait() {
   ScratchDir dir;
   const std::string dataFile = dir / "VARKPLAY.DAT";
   std::ofstream(dir / "VARKPLAY.DAX");  // left behind by a program that stopped
-  RealTimeClock clock;
+  SteadyClock clock;
   int takeovers = 0;
   const double cpuBefore = CpuSeconds();
   const auto start = Steady::now();
@@ -327,7 +310,7 @@ void SearchScan() {
   constexpr int Records = 10000;
   ScratchDir dir;
   WritePlayerFile(dir / "VARKPLAY.DAT", SimilarPlayers(Records));
-  RealTimeClock clock;
+  SteadyClock clock;
   Screen screen;
   ScriptedKeyboard keys;
   Machine machine{screen, keys, clock, true};

@@ -21,6 +21,16 @@ class Clock {
   virtual void Sleep(std::uint32_t ms) = 0;
 };
 
+// Real time without a terminal, for tools and tests whose lock waits must
+// wait in earnest against other processes. Its pauses (Delay) are skipped:
+// there is no screen for them to show.
+class SteadyClock : public Clock {
+ public:
+  void Delay(std::uint32_t) override {}
+  std::uint64_t NowMs() override;
+  void Sleep(std::uint32_t ms) override;
+};
+
 // A clock that never waits: Delay and Sleep advance its time and are recorded.
 class FakeClock : public Clock {
  public:

@@ -27,7 +27,6 @@
 #include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -65,23 +64,6 @@ constexpr std::uint16_t CorpsesAtStart = 40;
 // How long the editor keeps working while the nodes run.
 constexpr std::chrono::milliseconds EditorTime{3000};
 
-// The lock wait must wait in earnest against live nodes (a fake clock's
-// Sleep returns at once, so its 3-second takeover would fire at once). The
-// program's own pauses (the 3-second notices) are skipped.
-class RealTimeClock : public Clock {
- public:
-  void Delay(std::uint32_t) override {}
-  std::uint64_t NowMs() override {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<std::uint64_t>(now.tv_sec) * 1000 + static_cast<std::uint64_t>(now.tv_nsec) / 1000000;
-  }
-  void Sleep(std::uint32_t ms) override {
-    timespec left{static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000};
-    while (nanosleep(&left, &left) != 0 && errno == EINTR) {
-    }
-  }
-};
 
 bool IsNodeRecord(std::uint16_t index, std::uint16_t atStart) { return index >= atStart || index % 2 == 0; }
 
@@ -275,7 +257,7 @@ struct Keys {
 // The editor's side: the program state the editors work on, the records as
 // the editor last wrote them, and what it did.
 struct EditorSide {
-  RealTimeClock clock;
+  SteadyClock clock;
   Screen screen;
   Database db{clock};
   std::mt19937 random{20071031};

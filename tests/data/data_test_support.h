@@ -57,12 +57,4 @@ ChildOutcome RunInChild(const std::function<void()>& body);
 // apply. Does nothing for an ordinary user.
 void BecomeOrdinaryUser();
 
-// The real time, for the one test that waits in real time.
-class SteadyClock : public Clock {
- public:
-  void Delay(std::uint32_t ms) override { Sleep(ms); }
-  std::uint64_t NowMs() override;
-  void Sleep(std::uint32_t ms) override;
-};
-
 }  // namespace zv::test

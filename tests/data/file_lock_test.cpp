@@ -122,7 +122,7 @@ TEST(FileLock, WaitsForAnotherProcessOrTakesAStaleLockOverAfter55Ticks) {
 TEST(FileLock, AStaleLockIsTakenOverInRealTimeAfterAbout3021Ms) {
   TempDir dir;
   LockHolder holder(dir / "VARKCORP.DAX");
-  test::SteadyClock clock;
+  SteadyClock clock;
   int takeovers = 0;
   const std::uint64_t start = clock.NowMs();
   FileLock lock = AcquireFileLock(clock, dir / "VARKCORP.DAT", &takeovers);
