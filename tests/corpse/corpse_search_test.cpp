@@ -26,10 +26,7 @@ std::vector<CorpseRecord> SearchFixture() {
 
 constexpr Key AltN = Key::Extended(scan::AltN);
 
-struct Question {
-  std::string asked;
-  Key answer;
-};
+using Question = test::SearchQuestion;
 
 struct SearchCase {
   const char* name;
@@ -62,32 +59,9 @@ TEST_P(CorpseSearch, OffersEachHitInFileOrder) {
   CorpseBench bench(3, SearchFixture());
   bench.AgeFile();
   bench.keys.Press(c.start);
-  bench.keys.Then([&] {
-    auto dialog = FindDialog(bench.vm.screen);
-    ASSERT_TRUE(dialog) << bench.Dump();
-    EXPECT_EQ(dialog->title, " Corpse Search ");
-    EXPECT_TRUE(Shows(bench.vm.screen, " Enter full or partial name: "));
-  });
-  bench.keys.Type(c.typed).Press(c.finish);
-  for (const Question& q : c.questions) {
-    bench.keys.Then([&] {
-      auto dialog = FindDialog(bench.vm.screen);
-      ASSERT_TRUE(dialog) << q.asked << bench.Dump();
-      EXPECT_EQ(dialog->title, "");
-      EXPECT_EQ(dialog->lines, (std::vector<std::string>{"Are you looking for:", q.asked}));
-    });
-    bench.keys.Press(q.answer);
-  }
-  if (c.shownIndex < 0) {
-    bench.keys.Then([&] {
-      auto dialog = FindDialog(bench.vm.screen);
-      ASSERT_TRUE(dialog) << bench.Dump();
-      EXPECT_EQ(dialog->title, " Corpse Search Error! ");
-      EXPECT_EQ(dialog->lines, std::vector<std::string>{c.miss});
-    });
-    bench.keys.Press(EnterKey);
-  }
-  bench.keys.Then([&] { EXPECT_FALSE(FindDialog(bench.vm.screen)) << bench.Dump(); });
+  ScriptSearch(bench, {
+      " Corpse Search ", " Corpse Search Error! ",
+      c.typed, c.finish, c.questions, c.shownIndex >= 0, c.miss});
   bench.keys.Type("Q");
   ASSERT_TRUE(bench.Run());
 

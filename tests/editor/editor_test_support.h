@@ -9,6 +9,7 @@
 
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -189,6 +190,58 @@ inline std::optional<OpenDialog> FindDialog(const Screen& screen) {
       return dialog;
     }
   return std::nullopt;
+}
+
+// One yes/no question of a name search and the key that answers it.
+struct SearchQuestion {
+  std::string asked;  // the dialog's second line
+  Key answer;
+};
+
+// A search as the operator walks it: the text typed and how its dialog is
+// left, each question in turn, and the miss message when nothing is taken.
+struct SearchWalk {
+  std::string title;       // of the text dialog
+  std::string errorTitle;  // of the miss message
+  std::string typed;
+  Key finish;
+  std::vector<SearchQuestion> questions;
+  bool accepted;     // false: every hit declined, or none
+  std::string miss;  // the miss message's line
+};
+
+// Scripts the walk after the key that starts the search, checking each
+// dialog as it stands when its key is asked for.
+template <class Record>
+void ScriptSearch(EditorBench<Record>& bench, SearchWalk walkGiven) {
+  // The checks run later, while the editor runs: they keep their own copy.
+  auto walk = std::make_shared<const SearchWalk>(std::move(walkGiven));
+  bench.keys.Then([&bench, walk] {
+    auto dialog = FindDialog(bench.vm.screen);
+    ASSERT_TRUE(dialog) << bench.Dump();
+    EXPECT_EQ(dialog->title, walk->title);
+    EXPECT_TRUE(Shows(bench.vm.screen, " Enter full or partial name: ")) << bench.Dump();
+  });
+  bench.keys.Type(walk->typed).Press(walk->finish);
+  for (const SearchQuestion& q : walk->questions) {
+    bench.keys.Then([&bench, walk, &q] {
+      auto dialog = FindDialog(bench.vm.screen);
+      ASSERT_TRUE(dialog) << q.asked << bench.Dump();
+      EXPECT_EQ(dialog->title, "");
+      EXPECT_EQ(dialog->lines, (std::vector<std::string>{"Are you looking for:", q.asked}));
+    });
+    bench.keys.Press(q.answer);
+  }
+  if (!walk->accepted) {
+    bench.keys.Then([&bench, walk] {
+      auto dialog = FindDialog(bench.vm.screen);
+      ASSERT_TRUE(dialog) << bench.Dump();
+      EXPECT_EQ(dialog->title, walk->errorTitle);
+      EXPECT_EQ(dialog->lines, std::vector<std::string>{walk->miss});
+    });
+    bench.keys.Press(EnterKey);
+  }
+  bench.keys.Then([&bench] { EXPECT_FALSE(FindDialog(bench.vm.screen)) << "no more questions" << bench.Dump(); });
 }
 
 // Spans placed at columns, blanks between them: a golden row of a screen.

@@ -33,10 +33,7 @@ std::vector<PlayerRecord> SearchFixture() {
 constexpr Key AltN = Key::Extended(scan::AltN);
 constexpr Key AltY = Key::Extended(scan::AltY);
 
-struct Question {
-  std::string asked;  // the dialog's second line
-  Key answer;
-};
+using Question = test::SearchQuestion;
 
 struct SearchCase {
   const char* name;
@@ -70,32 +67,9 @@ TEST_P(PlayerSearch, OffersEachHitInFileOrder) {
   PlayerBench bench(3, SearchFixture());
   bench.AgeFile();
   bench.keys.Type("X");
-  bench.keys.Then([&] {
-    auto dialog = FindDialog(bench.vm.screen);
-    ASSERT_TRUE(dialog) << bench.Dump();
-    EXPECT_EQ(dialog->title, " Player Search ");
-    EXPECT_TRUE(Shows(bench.vm.screen, " Enter full or partial name: ")) << bench.Dump();
-  });
-  bench.keys.Type(c.typed).Press(c.finish);
-  for (const Question& q : c.questions) {
-    bench.keys.Then([&] {
-      auto dialog = FindDialog(bench.vm.screen);
-      ASSERT_TRUE(dialog) << q.asked << bench.Dump();
-      EXPECT_EQ(dialog->title, "");
-      EXPECT_EQ(dialog->lines, (std::vector<std::string>{"Are you looking for:", q.asked}));
-    });
-    bench.keys.Press(q.answer);
-  }
-  if (c.shownIndex < 0) {
-    bench.keys.Then([&] {
-      auto dialog = FindDialog(bench.vm.screen);
-      ASSERT_TRUE(dialog) << bench.Dump();
-      EXPECT_EQ(dialog->title, " Search Error! ");
-      EXPECT_EQ(dialog->lines, std::vector<std::string>{c.miss});
-    });
-    bench.keys.Press(EnterKey);
-  }
-  bench.keys.Then([&] { EXPECT_FALSE(FindDialog(bench.vm.screen)) << "no more questions" << bench.Dump(); });
+  ScriptSearch(bench, {
+      " Player Search ", " Search Error! ",
+      c.typed, c.finish, c.questions, c.shownIndex >= 0, c.miss});
   bench.keys.Type("Q");
   ASSERT_TRUE(bench.Run());
 
