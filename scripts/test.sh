@@ -5,11 +5,19 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
 jobs=$(nproc)
+# The end-to-end cases mostly wait on the program's own pauses: more of them
+# than cores run side by side.
+test_jobs=$((jobs * 3))
+launcher=()
+if command -v ccache >/dev/null; then
+  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  export CCACHE_BASEDIR="$root"  # a fresh clone elsewhere reuses the cache
+fi
 for variant in build build-asan; do
-  options=(-DZEROVIRO_TESTS=ON)
+  options=(-DZEROVIRO_TESTS=ON "${launcher[@]}")
   [ "$variant" = build-asan ] && options+=(-DZEROVIRO_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug)
   echo "== $variant"
   cmake -S "$root" -B "$root/$variant" -G Ninja "${options[@]}" >/dev/null
   cmake --build "$root/$variant" -j "$jobs"
-  ctest --test-dir "$root/$variant" --output-on-failure -j "$jobs"
+  ctest --test-dir "$root/$variant" --output-on-failure -j "$test_jobs"
 done

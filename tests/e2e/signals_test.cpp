@@ -277,8 +277,12 @@ TEST(WriteFailures, EndWithTheRunTimeErrorAndLeaveTheFileAsItWas) {
     app.Send("E");
     EXPECT_EQ(app.WaitExit(), ExitStatus::Code(c.code));
     EXPECT_TRUE(TerminalRestored(app));
-    EXPECT_TRUE(app.ContainsText("Runtime error " + std::to_string(c.code) + ": ")) << app.Dump();
-    EXPECT_TRUE(app.ContainsText("VARKPLAY.DAT")) << app.Dump();
+    // The message as sent: on the screen a long data path wraps it.
+    const std::string prefix = "Runtime error " + std::to_string(c.code) + ": ";
+    const std::size_t at = app.Output().find(prefix);
+    ASSERT_NE(at, std::string::npos) << app.Dump();
+    const std::string message = app.Output().substr(at, app.Output().find('\n', at) - at);
+    EXPECT_NE(message.find("VARKPLAY.DAT: "), std::string::npos) << message;
     EXPECT_EQ(install.dir.Read("data/VARKPLAY.DAT"), PlayerBytes());
     EXPECT_EQ(Entries(install.data), (Names{"VARKCORP.DAT", "VARKPLAY.DAT"}));
   }
