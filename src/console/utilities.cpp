@@ -85,7 +85,8 @@ std::int32_t LenientInteger(std::string_view text) {
 
 bool FileExists(const std::string& name) {
   struct stat info;
-  return !name.empty() && ::lstat(name.c_str(), &info) == 0;
+  // A NUL byte would cut the name short and name another file: no such name exists.
+  return !name.empty() && name.find('\0') == std::string::npos && ::lstat(name.c_str(), &info) == 0;
 }
 
 }  // namespace zv

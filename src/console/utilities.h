@@ -20,7 +20,8 @@ std::string UpperCaseText(std::string_view text);
 // (blanks, a sign, decimal digits or "$" and hex digits); 0 when none does.
 std::int32_t LenientInteger(std::string_view text);
 // Whether a directory entry of that name exists: a directory, a dangling link
-// or an unreadable file counts. Nothing is opened.
+// or an unreadable file counts. Nothing is opened. A name holding a NUL byte
+// never exists.
 bool FileExists(const std::string& name);
 
 }  // namespace zv

@@ -1,6 +1,11 @@
 #include "data/database.h"
 
+#include <optional>
+#include <string_view>
+
+#include "data/file_lock.h"
 #include "data/record_file.h"
+#include "data/runtime_error.h"
 
 namespace zv {
 namespace {
@@ -29,9 +34,29 @@ Slots<CorpseRecord> Corpses(Database& db) {
 
 LockWait WaitOf(Database& db) { return {db.clock, db.LockTakeovers}; }
 
+// Why the system must never be given this data file name, if so. A NUL byte
+// cuts the name where the system reads it, and a name whose lock name is the
+// same file would have its own data taken for a stale lock and deleted.
+std::optional<std::string> Unusable(const std::string& name) {
+  if (name.find('\0') != std::string::npos) return "the name holds a NUL byte";
+  if (LockFileName(name) == name) return "the name is that of its own lock file";
+  return std::nullopt;
+}
+
+// The one place the data files' names are formed; an unusable name is never
+// looked up, so it names no file.
+std::string FormFileName(const std::string& databasePath, std::string_view fileName) {
+  std::string exact = databasePath + std::string(fileName);
+  if (Unusable(exact)) return exact;
+  return ResolveRecordFileName(databasePath, fileName);
+}
+
+// The name for a record operation; an unusable one ends it as a path that
+// cannot be found.
 template <class Record>
 const std::string& Resolve(Database& db, const Slots<Record>& s) {
-  s.fileName = ResolveRecordFileName(db.DatabasePath, s.format.fileName);
+  s.fileName = FormFileName(db.DatabasePath, s.format.fileName);
+  if (std::optional<std::string> why = Unusable(s.fileName)) throw RuntimeError(PathNotFound, "open", s.fileName, *why);
   return s.fileName;
 }
 
@@ -71,16 +96,18 @@ bool WriteCurrent(Database& db, const Slots<Record>& s) {
 
 template <class Record>
 std::uint16_t Count(Database& db, const Slots<Record>& s) {
-  return CountRecords(WaitOf(db), Resolve(db, s), Record::Size);
+  s.fileName = FormFileName(db.DatabasePath, s.format.fileName);
+  if (Unusable(s.fileName)) return 1;  // as for a missing file
+  return CountRecords(WaitOf(db), s.fileName, Record::Size);
 }
 
 }  // namespace
 
 std::string ResolvePlayerFileName(const std::string& databasePath) {
-  return ResolveRecordFileName(databasePath, PlayerFile.fileName);
+  return FormFileName(databasePath, PlayerFile.fileName);
 }
 std::string ResolveCorpseFileName(const std::string& databasePath) {
-  return ResolveRecordFileName(databasePath, CorpseFile.fileName);
+  return FormFileName(databasePath, CorpseFile.fileName);
 }
 
 bool ReadCurrentPlayer(Database& db) { return ReadCurrent(db, Players(db)); }

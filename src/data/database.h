@@ -42,7 +42,10 @@ struct Database {
 };
 
 // DatabasePath followed by "VARKPLAY.DAT"; when no entry of exactly that name
-// exists, an entry whose name differs only in case ("varkplay.dat").
+// exists, an entry whose name differs only in case ("varkplay.dat"). A name
+// the system cannot take whole (it holds a NUL byte) is never looked up: it
+// names no file, FileExists is false for it, the counts take it for a missing
+// file and the record operations end with run-time error 3.
 std::string ResolvePlayerFileName(const std::string& databasePath);
 std::string ResolveCorpseFileName(const std::string& databasePath);
 
