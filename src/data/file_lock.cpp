@@ -7,6 +7,7 @@
 
 #include "data/case_blind_name.h"
 #include "data/runtime_error.h"
+#include "platform/interrupts.h"
 
 namespace zv {
 namespace {
@@ -23,9 +24,11 @@ bool RemoveLockFile(const std::string& name) {
 // does (another program was quicker).
 std::optional<FileLock> TryCreateLockFile(const std::string& name) {
   int fd;
-  do {
+  for (;;) {
     fd = ::open(name.c_str(), O_CREAT | O_EXCL | O_NOFOLLOW | O_WRONLY | O_CLOEXEC, 0666);
-  } while (fd < 0 && errno == EINTR);
+    if (fd >= 0 || errno != EINTR) break;
+    ThrowIfTerminating();
+  }
   if (fd < 0) {
     if (errno == EEXIST) return std::nullopt;
     throw LastError("create", name, FileStep::Open);

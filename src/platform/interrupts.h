@@ -13,4 +13,15 @@ struct Terminated {
   int signal = 0;
 };
 
+// A terminating signal that has arrived and not yet ended the program (0:
+// none). Whoever catches the signals notes it here from the handler (a plain
+// store, safe there); a loop that retries a system call a signal interrupted
+// asks ThrowIfTerminating first, so that no retry outlives a signal meant to
+// end the program.
+void NoteTerminatingSignal(int signal) noexcept;
+int PendingTerminatingSignal() noexcept;
+// Throws Terminated when a terminating signal is pending (never while
+// another exception is unwinding).
+void ThrowIfTerminating();
+
 }  // namespace zv

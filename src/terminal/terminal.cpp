@@ -51,6 +51,7 @@ void Wake() {
 extern "C" void OnTerminatingSignal(int signal) {
   int savedErrno = errno;
   if (g_signal == 0) g_signal = signal;
+  NoteTerminatingSignal(g_signal);  // for the retry loops outside the terminal
   Wake();
   errno = savedErrno;
 }
@@ -179,6 +180,7 @@ void Terminal::Impl::Start() {
   wakeRead = fds[0];
   wakeWrite = fds[1];
   g_signal = 0;
+  NoteTerminatingSignal(0);
   g_resized = 0;
   g_wakeFd = wakeWrite;
 
