@@ -36,7 +36,8 @@ void CreateEmptyFile(const std::string& name) {
 }
 
 std::string ReadFirstLine(const std::string& name) {
-  OpenFile file(name, O_RDONLY);
+  // Never blocks: a FIFO or device there is refused before it is opened.
+  OpenFile file(name, O_RDONLY, FinalLink::Follow);
   std::string line;
   std::array<std::uint8_t, 256> chunk;
   std::uint64_t offset = 0;

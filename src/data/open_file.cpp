@@ -8,13 +8,60 @@
 #include <cerrno>
 #include <system_error>
 
+#include "platform/interrupts.h"
+
 namespace zv {
+namespace {
+
+// What a directory entry is, for the message that refuses it.
+const char* KindOf(mode_t mode) {
+  if (S_ISLNK(mode)) return "a symbolic link, which is not followed";
+  if (S_ISDIR(mode)) return "a directory, not a regular file";
+  if (S_ISFIFO(mode)) return "a FIFO, not a regular file";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device, not a regular file";
+  if (S_ISSOCK(mode)) return "a socket, not a regular file";
+  return "not a regular file";
+}
+
+}  // namespace
 
 OpenFile::OpenFile(const std::string& name, int flags, mode_t mode, const char* operation) : name_(name) {
-  do {
-    fd_ = ::open(name.c_str(), flags | O_CLOEXEC, mode);
-  } while (fd_ < 0 && errno == EINTR);
-  if (fd_ < 0) throw LastError(operation, name_, FileStep::Open);
+  Open(flags, mode, operation);
+}
+
+OpenFile::OpenFile(const std::string& name, int flags, FinalLink link) : name_(name) {
+  const bool follow = link == FinalLink::Follow;
+  struct stat info;
+  // Opening a FIFO or a device can wait, or act (a modem line, a tape), so
+  // they are refused unopened; a directory is left to the open to refuse.
+  if (name.find('\0') == std::string::npos &&
+      (follow ? ::stat(name.c_str(), &info) : ::lstat(name.c_str(), &info)) == 0 && !S_ISREG(info.st_mode) &&
+      !S_ISDIR(info.st_mode))
+    throw RuntimeError(AccessDenied, "open", name_, KindOf(info.st_mode));
+  Open(flags | O_NONBLOCK | O_NOCTTY | (follow ? 0 : O_NOFOLLOW), 0, "open");
+  // Swapped for something else between the look and the open.
+  if (::fstat(fd_, &info) == 0 && !S_ISREG(info.st_mode)) {
+    ::close(fd_);
+    fd_ = -1;
+    throw RuntimeError(AccessDenied, "open", name_, KindOf(info.st_mode));
+  }
+}
+
+void OpenFile::Open(int flags, mode_t mode, const char* operation) {
+  // The system would read the name only up to the NUL and reach another file.
+  if (name_.find('\0') != std::string::npos)
+    throw RuntimeError(PathNotFound, operation, name_, "the name holds a NUL byte");
+  for (;;) {
+    fd_ = ::open(name_.c_str(), flags | O_CLOEXEC, mode);
+    if (fd_ >= 0 || errno != EINTR) break;
+    ThrowIfTerminating();
+  }
+  if (fd_ >= 0) return;
+  const int err = errno;
+  struct stat info;
+  if (err == ELOOP && (flags & O_NOFOLLOW) != 0 && ::lstat(name_.c_str(), &info) == 0 && S_ISLNK(info.st_mode))
+    throw RuntimeError(AccessDenied, operation, name_, KindOf(info.st_mode));
+  throw ErrorFromErrno(err, operation, name_, FileStep::Open);
 }
 
 OpenFile::~OpenFile() {
@@ -34,7 +81,10 @@ std::size_t OpenFile::ReadAt(std::span<std::uint8_t> out, std::uint64_t offset) 
   std::size_t done = 0;
   while (done < out.size()) {
     ssize_t got = ::pread(fd_, out.data() + done, out.size() - done, static_cast<off_t>(offset + done));
-    if (got < 0 && errno == EINTR) continue;
+    if (got < 0 && errno == EINTR) {
+      ThrowIfTerminating();
+      continue;
+    }
     if (got < 0) throw LastError("read", name_, FileStep::Read);
     if (got == 0) break;
     done += static_cast<std::size_t>(got);
@@ -47,7 +97,12 @@ std::size_t OpenFile::WriteAt(std::span<const std::uint8_t> bytes, std::uint64_t
   *error = 0;
   while (done < bytes.size()) {
     ssize_t put = ::pwrite(fd_, bytes.data() + done, bytes.size() - done, static_cast<off_t>(offset + done));
-    if (put < 0 && errno == EINTR) continue;
+    if (put < 0 && errno == EINTR) {
+      // Before the first byte the signal may end the program at once; after
+      // it, the caller puts back what was written before it reports the stop.
+      if (done == 0) ThrowIfTerminating();
+      if (PendingTerminatingSignal() == 0) continue;
+    }
     if (put <= 0) {
       *error = put < 0 ? errno : ENOSPC;
       break;
@@ -70,7 +125,10 @@ void OpenFile::Append(std::string_view bytes) const {
   std::size_t done = 0;
   while (done < bytes.size()) {
     ssize_t put = ::write(fd_, bytes.data() + done, bytes.size() - done);
-    if (put < 0 && errno == EINTR) continue;
+    if (put < 0 && errno == EINTR) {
+      ThrowIfTerminating();
+      continue;
+    }
     if (put <= 0) {
       const int err = put < 0 ? errno : ENOSPC;
       throw ErrorFromErrno(err, "write", name_, FileStep::Write);

@@ -13,10 +13,19 @@
 
 namespace zv {
 
+// Whether a file from outside may be reached through a symbolic link as its
+// final name (a link in the directory part is always followed).
+enum class FinalLink { Follow, Refuse };
+
 class OpenFile {
  public:
   // open(2) with `flags`; a failure throws the RuntimeError of `operation`.
+  // A name holding a NUL byte is never passed to the system: path not found.
   OpenFile(const std::string& name, int flags, mode_t mode = 0, const char* operation = "open");
+  // Opens an existing regular file, never waiting: a FIFO, device, directory
+  // or socket there (or a link, with FinalLink::Refuse) is access denied, and
+  // all but a directory are found before the open, so none is ever opened.
+  OpenFile(const std::string& name, int flags, FinalLink link);
   OpenFile(const OpenFile&) = delete;
   OpenFile& operator=(const OpenFile&) = delete;
   ~OpenFile();  // closes quietly if Close was not called
@@ -36,6 +45,8 @@ class OpenFile {
   void Close(FileStep step);
 
  private:
+  void Open(int flags, mode_t mode, const char* operation);
+
   std::string name_;
   int fd_ = -1;
 };

@@ -27,7 +27,7 @@ struct Hold {
   OpenFile file;
 
   Hold(LockWait wait, const std::string& fileName)
-      : lock(AcquireFileLock(wait.clock, fileName, &wait.takeovers)), file(fileName, O_RDWR) {}
+      : lock(AcquireFileLock(wait.clock, fileName, &wait.takeovers)), file(fileName, O_RDWR, FinalLink::Refuse) {}
 
   // The lock is released before the file is closed.
   void End(FileStep step) {

@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <functional>
+
 #include "data/config_file.h"
 #include "data/runtime_error.h"
 #include "data_test_support.h"
@@ -120,6 +122,46 @@ TEST(ConfigFileFailures, AreRunTimeErrorsWithTheirNumbers) {
   } catch (const RuntimeError& error) {
     EXPECT_EQ(error.code, PathNotFound);
     EXPECT_EQ(error.operation, "create");
+  }
+}
+
+// Reading the configuration never blocks and never opens a FIFO or device:
+// anything but a regular file is a run-time error that says what it found.
+// A link to a regular file is followed.
+TEST(ReadFirstLine, AnythingButARegularFileIsRefusedWithoutWaiting) {
+  TempDir dir;
+  dir.Write("real.cfg", "/srv/igm/\r\n");
+  struct Case {
+    const char* what;
+    std::function<void(const std::string&)> make;
+    const char* reason;  // nullptr: read
+  };
+  const Case cases[] = {
+      {"a FIFO", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }, "a FIFO, not a regular file"},
+      {"a directory", [](const std::string& p) { ASSERT_EQ(::mkdir(p.c_str(), 0755), 0); },
+       "a directory, not a regular file"},
+      {"a device", [](const std::string& p) { ASSERT_EQ(::symlink("/dev/zero", p.c_str()), 0); },
+       "a device, not a regular file"},
+      {"a link to a regular file", [&](const std::string& p) { ASSERT_EQ(::symlink((dir / "real.cfg").c_str(), p.c_str()), 0); },
+       nullptr},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string name = dir / ("ZEROVIRO" + std::to_string(n++) + ".CFG");
+    ASSERT_NO_FATAL_FAILURE(c.make(name));
+    if (!c.reason) {
+      EXPECT_EQ(ReadFirstLine(name), "/srv/igm/");
+      continue;
+    }
+    try {
+      ReadFirstLine(name);
+      ADD_FAILURE() << "read";
+    } catch (const RuntimeError& error) {
+      EXPECT_EQ(error.code, AccessDenied);
+      EXPECT_EQ(error.reason, c.reason);
+      EXPECT_EQ(error.fileName, name);
+    }
   }
 }
 

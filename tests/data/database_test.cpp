@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "data/database.h"
+#include "console/utilities.h"
 #include "data/demo_data.h"
 #include "data/file_lock.h"
 #include "data/runtime_error.h"
@@ -324,6 +325,87 @@ TEST_F(RecordFiles, ASignalWhileWaitingForTheLockLeavesNothingOpenOrLocked) {
   EXPECT_EQ(db.CurrentPlayer, DemoPlayers()[3]);
   node.Release();
   EXPECT_EQ(ListDirectory(dir.path()), (Names{"VARKCORP.DAT", "VARKPLAY.DAT"}));
+}
+
+// A configured directory that holds a NUL byte is never given to the system:
+// it would read the name only up to the NUL, where the data file's name and
+// its lock's name become one, and the "stale lock" removed would be the data.
+TEST_F(RecordFiles, ADirectoryWithANulByteNamesNoFileAndNothingIsRemoved) {
+  WriteDemo();
+  const Bytes before = ReadBytes(players);
+  for (const std::string& path : {players + std::string(1, '\0'), dir.path() + "/" + std::string(1, '\0') + "x/",
+                                   dir.path() + "/" + std::string(1, '\0')}) {
+    SCOPED_TRACE(::testing::PrintToString(path));
+    db.DatabasePath = path;
+    EXPECT_EQ(ResolvePlayerFileName(db.DatabasePath), path + "VARKPLAY.DAT");
+    EXPECT_FALSE(FileExists(ResolvePlayerFileName(db.DatabasePath)));
+    EXPECT_EQ(CountPlayers(db), 1);
+    EXPECT_EQ(CountCorpses(db), 1);
+    for (const std::function<void()>& operation : std::vector<std::function<void()>>{
+             [&] { ReadCurrentPlayer(db); }, [&] { WriteCurrentPlayer(db); }, [&] { ReadCorpseAt(db, 0); }}) {
+      try {
+        operation();
+        ADD_FAILURE() << "no run-time error";
+      } catch (const RuntimeError& error) {
+        EXPECT_EQ(error.code, PathNotFound) << error.Message();
+      }
+    }
+    EXPECT_EQ(clock.NowMs(), 1000000u) << "waited for a lock";
+  }
+  EXPECT_EQ(ReadBytes(players), before);
+  EXPECT_EQ(ListDirectory(dir.path()), (Names{"VARKCORP.DAT", "VARKPLAY.DAT"}));
+}
+
+// A data file's final name is never followed through a link: the editor
+// would write outside the data directory. Nor is a FIFO or device opened.
+TEST_F(RecordFiles, ADataFileThatIsALinkFifoOrDeviceIsAccessDeniedAndNothingIsTouched) {
+  test::TempDir outside;
+  const std::string victim = outside / "victim";
+  WritePlayerFile(victim, DemoPlayers());
+  const Bytes victimBytes = ReadBytes(victim);
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"a link to a file outside", [&] { ASSERT_EQ(::symlink(victim.c_str(), players.c_str()), 0); },
+       "a symbolic link, which is not followed"},
+      {"a FIFO", [&] { ASSERT_EQ(::mkfifo(players.c_str(), 0644), 0); }, "a FIFO, not a regular file"},
+      {"a link to a device", [&] { ASSERT_EQ(::symlink("/dev/zero", players.c_str()), 0); },
+       "a symbolic link, which is not followed"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_NO_FATAL_FAILURE(c.make());
+    db.CurrentPlayer = DemoPlayers()[1];
+    db.CurrentPlayer.StrengthPoints = 1234;
+    for (const std::function<void()>& operation : std::vector<std::function<void()>>{
+             [&] { ReadCurrentPlayer(db); }, [&] { WriteCurrentPlayer(db); }, [&] { CountPlayers(db); }}) {
+      try {
+        operation();
+        ADD_FAILURE() << "no run-time error";
+      } catch (const RuntimeError& error) {
+        EXPECT_EQ(error.code, AccessDenied) << error.Message();
+        EXPECT_EQ(error.reason, c.reason);
+      }
+    }
+    EXPECT_EQ(ListDirectory(dir.path()), (Names{"VARKPLAY.DAT"})) << "a lock file was left";
+    ASSERT_EQ(::unlink(players.c_str()), 0);
+  }
+  EXPECT_EQ(ReadBytes(victim), victimBytes);
+}
+
+// A linked data directory stays allowed: only the final name is not followed.
+TEST_F(RecordFiles, ALinkedDataDirectoryIsFollowed) {
+  WriteDemo();
+  test::TempDir elsewhere;
+  const std::string link = elsewhere / "data";
+  ASSERT_EQ(::symlink(dir.path().c_str(), link.c_str()), 0);
+  db.DatabasePath = link + "/";
+  EXPECT_EQ(CountPlayers(db), DemoPlayers().size());
+  ASSERT_TRUE(ReadCurrentPlayer(db));
+  EXPECT_EQ(db.CurrentPlayer, DemoPlayers()[0]);
 }
 
 }  // namespace

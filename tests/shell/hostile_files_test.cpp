@@ -273,7 +273,8 @@ TEST(OverlongNames, CorpseNamesShowWhatTheFieldsHoldAndGoBackUnchangedUnlessEdit
 }
 
 // An entry that is not a file where a data file should be ends the program
-// with the run-time error, leaving the entry as it was and no lock file.
+// with the run-time error, leaving the entry as it was and no lock file. A
+// link there is refused, whether it leads anywhere or not.
 TEST(NotAFile, EndsWithTheRunTimeErrorAndLeavesNoLock) {
   struct Case {
     const char* what;
@@ -282,7 +283,7 @@ TEST(NotAFile, EndsWithTheRunTimeErrorAndLeavesNoLock) {
   };
   const Case cases[] = {
       {"a directory", AccessDenied, [](const std::string& path) { ASSERT_EQ(::mkdir(path.c_str(), 0755), 0); }},
-      {"a dangling link", FileNotFound,
+      {"a dangling link", AccessDenied,  // a data file's final name is never followed
        [](const std::string& path) { ASSERT_EQ(::symlink((path + ".gone").c_str(), path.c_str()), 0); }},
       {"a link to itself", AccessDenied,
        [](const std::string& path) { ASSERT_EQ(::symlink(path.c_str(), path.c_str()), 0); }},
