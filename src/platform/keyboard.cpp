@@ -10,6 +10,7 @@ std::uint8_t Keyboard::ReadChar() {
     return pendingScan_;
   }
   Key key = NextKey();
+  while (key.wide != 0) key = NextKey();
   if (key.ch == 0) {
     scanPending_ = true;
     pendingScan_ = key.scan;
@@ -23,6 +24,14 @@ Key Keyboard::ReadKey() {
   std::uint8_t ch = ReadChar();
   if (ch != 0) return Key::Char(ch);
   return Key::Extended(ReadChar());
+}
+
+Key Keyboard::ReadTextKey() {
+  if (scanPending_) return ReadKey();
+  Key key = NextKey();
+  if (key.wide != 0) return key;
+  if (key.ch == CtrlBreakChar) throw CtrlBreak{};
+  return key;
 }
 
 void ScriptedKeyboard::Type(std::string_view text) {

@@ -13,10 +13,15 @@ namespace zv {
 struct Key {
   std::uint8_t ch = 0;    // the character, or 0 for a key without one
   std::uint8_t scan = 0;  // the scan code when ch is 0
+  // A typed character CP437 has no byte for (ch and scan are 0). It is no
+  // part of the DOS key stream; only a field that takes text in the
+  // system's own encoding reads it (ReadTextKey).
+  char32_t wide = 0;
   bool operator==(const Key&) const = default;
 
   static constexpr Key Char(std::uint8_t c) { return Key{c, 0}; }
   static constexpr Key Extended(std::uint8_t scanCode) { return Key{0, scanCode}; }
+  static constexpr Key Wide(char32_t character) { return Key{0, 0, character}; }
 };
 
 // Scan codes of the keys without a character.
@@ -44,6 +49,10 @@ class Keyboard {
   // A whole key: both characters of a key without a character of its own.
   // A scan code left pending by an earlier ReadChar comes back as a plain character.
   Key ReadKey();
+
+  // ReadKey, and typed characters CP437 lacks as Key::Wide, which the two
+  // above pass over.
+  Key ReadTextKey();
 
  protected:
   // The next key press; waits for one.

@@ -13,6 +13,7 @@
 
 #include "data/runtime_error.h"
 #include "platform/interrupts.h"
+#include "platform/locale_text.h"
 #include "shell/shell.h"
 #include "terminal/terminal.h"
 
@@ -41,6 +42,11 @@ std::string ExecutableDirectory() {
   return path.substr(0, path.rfind('/') + 1);
 }
 
+// Every message for stderr goes out through here: a path or a terminal type
+// from outside may hold control bytes, which must reach the terminal as
+// visible escapes, never as a sequence it performs.
+void ReportOnStderr(const std::string& message) { std::cerr << zv::EscapeForTerminal(message) << '\n'; }
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -66,7 +72,7 @@ int main(int argc, char** argv) {
       return zv::RunProgram(machine, arguments, programDir);
     } catch (const zv::RuntimeError& error) {
       terminal.Restore();
-      std::cerr << error.Message() << '\n';
+      ReportOnStderr(error.Message());
       return error.code;
     } catch (const zv::CtrlBreak&) {
       terminal.Restore();
@@ -76,7 +82,7 @@ int main(int argc, char** argv) {
       zv::ExitBySignal(terminated.signal);
     }
   } catch (const std::exception& error) {
-    std::cerr << "zeroviro: " << error.what() << '\n';
+    ReportOnStderr(std::string("zeroviro: ") + error.what());
     return 1;
   }
 }
