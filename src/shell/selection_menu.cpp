@@ -4,6 +4,7 @@
 #include "console/key_input.h"
 #include "console/utilities.h"
 #include "corpse/corpse_editor.h"
+#include "platform/locale_text.h"
 #include "player/player_editor.h"
 #include "shell/shell.h"
 
@@ -38,6 +39,14 @@ void ReturnFromEditor(Machine& m) {
   m.clock.Delay(3000);
 }
 
+// The file name looked for, in Yellow: decoded from the system's encoding
+// and written as it stands, so no character of it acts as a colour code.
+void WriteFileNameLine(Machine& m, const std::string& fileName) {
+  WriteColor(m, "    `$");
+  m.screen.Write(LocaleTextForScreen(fileName));
+  m.screen.LineEnd();
+}
+
 // A file that exists but holds no whole record yet has nothing to edit.
 void ReportNoRecords(Machine& m, const char* fileName) {
   BlankLines(m, 1);
@@ -57,7 +66,7 @@ void PlayerOption(Program& p) {
     WriteColorLine(m, "  `!the IGM's database records.");
     BlankLines(m, 1);
     WriteColorLine(m, "  `0ZEROVIRO `!looked for this file, which was not found: ");
-    WriteColorLine(m, "    `$" + db.PlayerFileName);
+    WriteFileNameLine(m, db.PlayerFileName);
     ReturnToMenuAfterKey(m);
     return;
   }
@@ -84,7 +93,7 @@ void CorpseOption(Program& p) {
     WriteColorLine(m, "  `!the IGM's `0Desecrations Database `!records.");
     BlankLines(m, 1);
     WriteColorLine(m, "  `0ZEROVIRO `!looked for this file, which was not found: ");
-    WriteColorLine(m, "    `$" + db.CorpseFileName);
+    WriteFileNameLine(m, db.CorpseFileName);
     BlankLines(m, 1);
     WriteColorLine(m, "  `%NOTE: `0The file does not exist until at least one warrior is ");
     WriteColorLine(m, "  `#DEAD `0in `@KARN, `0and a Varkhund has to have `@Desecrated `0at least");

@@ -77,12 +77,13 @@ std::optional<std::uint8_t> AltScan(std::uint8_t ch) {
 
 // What the bytes at the front of the pending input amount to.
 struct Token {
-  enum Kind { NeedMore, Skip, Char, NamedKey, Fixed } kind = Skip;
+  enum Kind { NeedMore, Skip, Char, NamedKey, Fixed, WideChar } kind = Skip;
   std::size_t length = 0;
   std::uint8_t ch = 0;  // Char: the character; Fixed: the scan code
   int named = 0;        // NamedKey
   Modifiers mods{};
   bool endless = false;  // Skip: a sequence too long to be a key; its rest follows
+  char32_t wide = 0;     // WideChar: a character CP437 lacks
 
   static Token More() { return {NeedMore, 0}; }
   static Token Drop(std::size_t n) { return {Skip, n}; }
@@ -91,6 +92,7 @@ struct Token {
   static Token Scan(std::uint8_t scan, std::size_t n) { return {Fixed, n, scan}; }
   static Token AltCharacter(std::uint8_t c, std::size_t n) { return {Char, n, c, 0, Modifiers{false, true, false}}; }
   static Token Endless(std::size_t n) { return {Skip, n, 0, 0, {}, true}; }
+  static Token Wide(char32_t c, std::size_t n) { return {WideChar, n, 0, 0, {}, false, c}; }
 };
 
 std::optional<Key> ToKey(const Token& t) {
@@ -106,6 +108,8 @@ std::optional<Key> ToKey(const Token& t) {
     }
     case Token::Fixed:
       return Key::Extended(t.ch);
+    case Token::WideChar:
+      return Key::Wide(t.wide);  // with Alt too: no Alt code of its own
     default:
       return std::nullopt;
   }
@@ -153,7 +157,8 @@ Token ParseCharacter(const std::uint8_t* p, std::size_t n) {
     code = (code << 6) | (b & 0x3Fu);
   }
   if (auto byte = UnicodeToCp437(code)) return Token::Character(*byte, length);
-  return Token::Drop(length);  // no CP437 form: refused
+  if (code >= 0xA0) return Token::Wide(code, length);  // for fields that take the system's own text
+  return Token::Drop(length);  // a C1 control character
 }
 
 bool IsFinal(std::uint8_t b) { return b >= 0x40 && b <= 0x7E; }

@@ -27,6 +27,13 @@ namespace zv {
 std::string InputStringDialog(Machine& m, int column, int row, int maxLength, std::string_view prompt,
                               std::string_view title, std::string_view initial, bool upperCase);
 
+// InputStringDialog for text in the system's own encoding (a path): the field
+// takes any printable character the locale can express and returns the text
+// in the locale's encoding exactly as typed; characters CP437 lacks are shown
+// as a stand-in. Prompt and title are CP437.
+std::string InputLocaleTextDialog(Machine& m, int column, int row, int maxLength, std::string_view prompt,
+                                  std::string_view title, std::string_view initial);
+
 // A whole number from minimum to maximum. Enter or OK checks the field and
 // explains a refusal in a " Validation Error " window, leaving the dialog open;
 // Escape or Cancel returns initial unchanged, unchecked. With stepKeys,

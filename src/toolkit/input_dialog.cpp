@@ -44,7 +44,7 @@ std::optional<std::string> RunInputDialog(Machine& m, int column, int row, std::
     if (focus == OnField) m.screen.MoveCursor(field.CursorColumn(fieldColumn), promptRow);
     m.screen.SetCursorVisible(focus == OnField);
 
-    Key key = m.keyboard.ReadKey();
+    Key key = field.TakesLocaleText() ? m.keyboard.ReadTextKey() : m.keyboard.ReadKey();
     bool accept = Is(key, scan::AltO) || (key.ch == 13 && focus != OnCancel);
     bool cancel = Is(key, scan::AltC) || key.ch == 27 || (key.ch == 13 && focus == OnCancel);
     if (accept) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/cp437.h"
+#include "platform/locale_text.h"
 #include "toolkit/window.h"
 
 namespace zv::toolkit {
@@ -12,14 +14,43 @@ InputField::InputField(std::string text, std::size_t maxLength, int width, Filte
   SetText(std::move(text));
 }
 
+InputField InputField::ForLocaleText(std::string_view text, std::size_t maxLength, int width) {
+  InputField field("", maxLength, width);
+  field.localeText_ = true;
+  std::u32string characters = DecodePrintableLocaleText(text).value_or(std::u32string());
+  characters.resize(std::min(characters.size(), maxLength));
+  field.text_ = std::move(characters);
+  field.position_ = field.text_.size();
+  field.KeepPositionVisible();
+  return field;
+}
+
+std::string InputField::Text() const {
+  std::string bytes;
+  for (char32_t ch : text_) {
+    if (localeText_)
+      bytes += PrintableInLocale(ch).value_or("");  // every character was taken only when it has a form
+    else
+      bytes.push_back(static_cast<char>(ch));
+  }
+  return bytes;
+}
+
 void InputField::SetText(std::string text) {
-  text_ = std::move(text);
+  text_.clear();
+  for (char ch : text) text_.push_back(static_cast<std::uint8_t>(ch));
   position_ = text_.size();
   KeepPositionVisible();
 }
 
+void InputField::Insert(char32_t ch) { text_.insert(position_++, 1, ch); }
+
 InputField::Outcome InputField::Edit(Key key) {
-  if (key.ch == 0) {
+  if (key.wide != 0) {
+    if (!localeText_) return Outcome::NotMine;
+    if (text_.size() >= maxLength_ || !PrintableInLocale(key.wide)) return Outcome::Refused;
+    Insert(key.wide);
+  } else if (key.ch == 0) {
     switch (key.scan) {
       case scan::Left:
         if (position_ > 0) --position_;
@@ -44,7 +75,13 @@ InputField::Outcome InputField::Edit(Key key) {
   } else if (IsText(key.ch)) {
     if (text_.size() >= maxLength_ || (accepts_ && !accepts_(key.ch))) return Outcome::Refused;
     std::uint8_t ch = upperCase_ && key.ch >= 'a' && key.ch <= 'z' ? static_cast<std::uint8_t>(key.ch - 'a' + 'A') : key.ch;
-    text_.insert(position_++, 1, static_cast<char>(ch));
+    if (!localeText_) {
+      Insert(ch);
+    } else {
+      char32_t character = Cp437ToUnicode(ch);
+      if (!PrintableInLocale(character)) return Outcome::Refused;
+      Insert(character);
+    }
   } else {
     return Outcome::NotMine;
   }
@@ -65,7 +102,9 @@ void InputField::KeepPositionVisible() {
 }
 
 void InputField::Draw(Screen& screen, int column, int row) const {
-  std::string shown = text_.substr(std::min(scroll_, text_.size()), static_cast<std::size_t>(width_));
+  std::string shown;
+  for (char32_t ch : std::u32string_view(text_).substr(std::min(scroll_, text_.size()), static_cast<std::size_t>(width_)))
+    shown.push_back(static_cast<char>(localeText_ ? UnicodeToCp437(ch).value_or(ScreenStandIn) : ch));
   shown.resize(static_cast<std::size_t>(width_), ' ');
   PutText(screen, column, row, shown, look::Field);
 }

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/keyboard.h"
 #include "platform/screen.h"
@@ -17,14 +18,22 @@ class InputField {
   // Which typed characters the field takes besides its length limit.
   using Filter = bool (*)(std::uint8_t ch);
 
-  // The edit position starts at the end of the text, which is cut to
-  // maxLength. upperCase turns a-z into A-Z as they are typed.
+  // A field of CP437 text. The edit position starts at the end of the text,
+  // which is cut to maxLength. upperCase turns a-z into A-Z as they are typed.
   InputField(std::string text, std::size_t maxLength, int width, Filter accepts = nullptr, bool upperCase = false);
 
-  const std::string& Text() const { return text_; }
-  // Replaces the text, edit position at its end.
+  // A field of text in the system's own encoding (a path): it takes every
+  // printable character the locale can express, CP437 lacks it or not, and
+  // shows those CP437 lacks as a stand-in. maxLength counts characters; an
+  // initial text that is not printable text in the locale starts it empty.
+  static InputField ForLocaleText(std::string_view text, std::size_t maxLength, int width);
+
+  // CP437 bytes, or for a locale-text field the text in the locale's encoding.
+  std::string Text() const;
+  // Replaces the text (CP437), edit position at its end.
   void SetText(std::string text);
   int Width() const { return width_; }
+  bool TakesLocaleText() const { return localeText_; }
 
   enum class Outcome { Done, Refused, NotMine };
   // Left, Right, Home, End, Backspace, Delete and typed text (always inserted
@@ -40,7 +49,12 @@ class InputField {
  private:
   void KeepPositionVisible();
 
-  std::string text_;
+  void Insert(char32_t ch);
+
+  // One element per character: a CP437 byte, or in a locale-text field the
+  // character itself.
+  std::u32string text_;
+  bool localeText_ = false;
   std::size_t maxLength_;
   int width_;
   Filter accepts_;

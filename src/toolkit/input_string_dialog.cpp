@@ -21,4 +21,13 @@ std::string InputStringDialog(Machine& m, int column, int row, int maxLength, st
   return typed ? *typed : std::string(initial);
 }
 
+std::string InputLocaleTextDialog(Machine& m, int column, int row, int maxLength, std::string_view prompt,
+                                  std::string_view title, std::string_view initial) {
+  maxLength = std::max(maxLength, 0);
+  toolkit::InputField field = toolkit::InputField::ForLocaleText(initial, static_cast<std::size_t>(maxLength),
+                                                                 std::min(maxLength, WidestTextField));
+  std::optional<std::string> typed = toolkit::RunInputDialog(m, column, row, prompt, title, field);
+  return typed ? *typed : std::string(initial);
+}
+
 }  // namespace zv

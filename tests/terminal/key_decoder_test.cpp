@@ -11,6 +11,8 @@ namespace zv {
 void PrintTo(const Key& key, std::ostream* os) {
   if (key.ch != 0)
     *os << "Char(" << int{key.ch} << ")";
+  else if (key.wide != 0)
+    *os << "Wide(U+" << std::hex << static_cast<std::uint32_t>(key.wide) << std::dec << ")";
   else
     *os << "Extended(" << int{key.scan} << ")";
 }
@@ -19,6 +21,7 @@ namespace {
 
 Key C(int ch) { return Key::Char(static_cast<std::uint8_t>(ch)); }
 Key X(int scan) { return Key::Extended(static_cast<std::uint8_t>(scan)); }
+Key W(char32_t character) { return Key::Wide(character); }
 
 // Bytes that arrive together, all at time 0. `now` are the keys that must be
 // out at once; `later` the ones that only come when the Escape time is up.
@@ -58,16 +61,20 @@ TEST(KeyDecoder, CharactersAsThemselves) {
   });
 }
 
-TEST(KeyDecoder, Utf8BecomesCp437OrIsRefused) {
+// A character CP437 lacks comes as a wide key, which the DOS key stream
+// passes over and only a field for the system's own text takes.
+TEST(KeyDecoder, Utf8BecomesCp437OrWideOrIsRefused) {
   Check({
       {"\xc3\xa9", {C(0x82)}},           // é
       {"\xc3\x87", {C(0x80)}},           // Ç
       {"\xc2\xa3", {C(0x9C)}},           // £
       {"\xe2\x94\x80", {C(0xC4)}},       // ─
       {"\xe2\x96\x91", {C(0xB0)}},       // ░
-      {"\xe2\x82\xac", {}},              // € has no CP437 form
-      {"\xf0\x9f\x98\x80", {}},          // an emoji neither
-      {"\xe2\x98\xba", {}},              // ☺ is shown for byte 1 but never typed as it
+      {"\xe2\x82\xac", {W(0x20AC)}},      // € has no CP437 form
+      {"\xf0\x9f\x98\x80", {W(0x1F600)}}, // an emoji neither
+      {"\xe6\x97\xa5", {W(0x65E5)}},      // 日
+      {"\x1b\xc3\xb8", {W(0xF8)}},        // Alt+ø: ø, which has no Alt code
+      {"\xe2\x98\xba", {W(0x263A)}},      // ☺ is shown for byte 1 but never typed as it
       {"\xc2\x85", {}},                  // a C1 control
       {"\xff", {}},                      // never valid
       {"\xc0\xaf", {}},                  // overlong "/"

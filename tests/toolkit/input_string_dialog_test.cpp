@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <clocale>
+
 #include "dialog_test_support.h"
 #include "platform/interrupts.h"
 #include "toolkit/dialogs.h"
@@ -261,6 +263,70 @@ TEST(InputStringDialog, LongPromptGivesWayToTheField) {
   EXPECT_EQ(vm.screen.At(field.column - 2, field.row).ch, 'p');
   // The edit position one past the field still lies inside the window.
   EXPECT_LT(field.column + field.width, box->right) << vm.Dump();
+}
+
+}  // namespace
+}  // namespace zv::test
+
+namespace zv::test {
+namespace {
+
+// A field for a path keeps it in the system's own encoding, exactly as
+// typed, whether CP437 has the characters or not; the screen shows those it
+// lacks as the stand-in.
+class LocaleTextField : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_NE(std::setlocale(LC_ALL, "C.UTF-8"), nullptr); }
+  void TearDown() override { std::setlocale(LC_ALL, saved_.c_str()); }
+
+ private:
+  std::string saved_ = std::setlocale(LC_ALL, nullptr);
+};
+
+TEST_F(LocaleTextField, KeepsTheTypedCharactersInTheLocalesEncoding) {
+  struct Case {
+    const char* what;
+    std::vector<Stroke> keys;
+    std::string expected;  // UTF-8
+    int maxLength = 60;
+  };
+  const Case cases[] = {
+      {"ASCII", {"/srv/bbs", Enter}, "/srv/bbs"},
+      {"characters CP437 has, typed as its bytes", {"d", Key::Char(0x84), "t", Key::Char(0x84), Enter},
+       "d\xc3\xa4t\xc3\xa4"},
+      {"characters CP437 lacks", {"s", Key::Wide(U'\u00f8'), "ren/", Key::Wide(U'\u65e5'), Key::Wide(U'\u672c'), Enter},
+       "s\xc3\xb8ren/\xe6\x97\xa5\xe6\x9c\xac"},
+      {"editing counts characters", {"a", Key::Wide(U'\u65e5'), "b", Left, Backspace, Enter}, "ab"},
+      {"the length counts characters",
+       {Key::Wide(U'\u65e5'), Key::Wide(U'\u65e5'), Key::Wide(U'\u65e5'), "xy", Key::Wide(U'\u65e5'), Enter},
+       "\xe6\x97\xa5\xe6\x97\xa5\xe6\x97\xa5xy", 5},
+      {"a CP437 glyph of a control byte is no text", {Key::Char(1), Key::Char(0x7F), "a", Enter}, "a"},
+      {"cancelled", {"abc", Escape}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    VirtualMachine vm;
+    Script(vm, c.keys);
+    EXPECT_EQ(InputLocaleTextDialog(vm.machine, 0, 0, c.maxLength, "Path:", " Installation ", ""), c.expected)
+        << vm.Dump();
+    EXPECT_TRUE(vm.keys.Empty());
+  }
+}
+
+TEST_F(LocaleTextField, ShowsWhatCp437LacksAsTheStandIn) {
+  VirtualMachine vm;
+  Script(vm, {"d", Key::Char(0x84), "/", Key::Wide(U'\u65e5'), Key::Wide(U'\u00f8')});
+  EXPECT_THROW(InputLocaleTextDialog(vm.machine, 0, 0, 60, "Path:", " Installation ", ""), ScriptExhausted);
+  bool found = false;
+  for (int row = 1; row <= Screen::Rows; ++row) found = found || vm.Row(row).find("Path: d\x84/??") != std::string::npos;
+  EXPECT_TRUE(found) << vm.Dump();
+}
+
+TEST(InputStringDialog, CharactersCp437LacksNeverReachACp437Field) {
+  VirtualMachine vm;
+  Script(vm, {"a", Key::Wide(U'\u65e5'), "b", Enter});
+  EXPECT_EQ(InputStringDialog(vm.machine, 0, 0, 10, "Name:", "", "", false), "ab");
+  EXPECT_EQ(vm.screen.Beeps(), 0);
 }
 
 }  // namespace
