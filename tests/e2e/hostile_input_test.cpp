@@ -360,8 +360,8 @@ TEST(HostileInput, ADataFileThatIsNoFileEndsWithTheRunTimeErrorOnARestoredTermin
   };
   const Case cases[] = {
       {"2", "VARKCORP.DAT", true, 5, "Is a directory"},
-      {"1", "VARKPLAY.DAT", false, 2, "No such file or directory"},
-      {"2", "VARKCORP.DAT", false, 2, "No such file or directory"},
+      {"1", "VARKPLAY.DAT", false, 5, "a symbolic link, which is not followed"},
+      {"2", "VARKCORP.DAT", false, 5, "a symbolic link, which is not followed"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.fileName) + (c.directory ? " is a directory" : " is a dangling link"));
