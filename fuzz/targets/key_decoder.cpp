@@ -1,8 +1,8 @@
 // Whatever a terminal (or a line-noise burst) sends, the key decoder must
-// settle everything once its deadline passes, deliver only characters and
-// scan codes the program knows, and decode the same bytes to the same keys
-// however they were split into reads: only a pause of the escape timeout
-// between two bytes may change the result.
+// settle everything once its deadline passes, deliver only characters, scan
+// codes the program knows and printable characters CP437 lacks, and decode
+// the same bytes to the same keys however they were split into reads: only a
+// pause of the escape timeout between two bytes may change the result.
 //
 // Input: pairs of a timing byte and a terminal byte. Timing byte bits 0-4:
 // milliseconds since the previous byte (0-31, so the 25 ms timeout both
@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/cp437.h"
 #include "platform/keyboard.h"
 #include "targets/targets.h"
 #include "terminal/key_decoder.h"
@@ -46,7 +47,13 @@ std::bitset<256> KnownScanCodes() {
 void CheckKeys(const std::vector<Key>& keys, const char* how) {
   static const std::bitset<256> known = KnownScanCodes();
   for (const Key& key : keys) {
-    if (key.ch != 0) {
+    if (key.wide != 0) {
+      // A typed character CP437 lacks: printable Unicode, nothing else with it.
+      if (key.ch != 0 || key.scan != 0) Fail(std::string(how) + ": a wide key also carries a character or scan code");
+      if (key.wide < 0xA0 || key.wide > 0x10FFFF || (key.wide >= 0xD800 && key.wide <= 0xDFFF))
+        Fail(std::string(how) + ": wide key " + std::to_string(key.wide) + " is no printable character");
+      if (UnicodeToCp437(key.wide)) Fail(std::string(how) + ": a wide key for a character CP437 has");
+    } else if (key.ch != 0) {
       if (key.scan != 0) Fail(std::string(how) + ": a character key also carries a scan code");
       // LF is delivered as Enter (13) and DEL as Backspace (8).
       if (key.ch == 10 || key.ch == 127)
