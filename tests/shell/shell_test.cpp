@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+
 #include "support/temp_dir.h"
 #include "support/virtual_machine.h"
 
@@ -242,6 +244,47 @@ TEST(Configuration, FirstLineNamesTheDataDirectory) {
     ASSERT_EQ(RunProgramIn(vm, dir), -1);
     EXPECT_EQ(vm.Row(16), "    " + lookedFor) << file << vm.Dump();
   }
+}
+
+}  // namespace
+}  // namespace zv
+
+namespace zv {
+namespace {
+
+// Paths are the file system's, in the locale's encoding: typed at the
+// installation prompt they are stored exactly as typed, and shown decoded,
+// with "?" for what the screen cannot show and no character acting as a
+// colour code.
+class InUtf8 : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_NE(std::setlocale(LC_ALL, "C.UTF-8"), nullptr); }
+  void TearDown() override { std::setlocale(LC_ALL, saved_.c_str()); }
+
+ private:
+  std::string saved_ = std::setlocale(LC_ALL, nullptr);
+};
+
+TEST_F(InUtf8, TheInstallationStoresTheTypedPathAndTheMenuShowsItDecoded) {
+  TempDir dir;
+  VirtualMachine vm;
+  vm.keys.Type("d");
+  vm.keys.Push(Key::Char(0x84));  // ä, which CP437 has
+  vm.keys.Type("t`@/");
+  vm.keys.Push(Key::Wide(U'\u65e5'));  // 日, which it lacks
+  vm.keys.Type("\r1");
+  ASSERT_EQ(RunProgramIn(vm, dir), -1);
+  EXPECT_EQ(dir.Read("ZEROVIRO.CFG"), "d\xc3\xa4t`@/\xe6\x97\xa5/\r\n");
+  const std::uint8_t cyan = 0x0B, yellow = 0x0E;
+  EXPECT_TRUE(test::RowIs(vm.screen, 16, {{"    ", cyan}, {"d\x84t`@/?/VARKPLAY.DAT", yellow}})) << vm.Dump();
+}
+
+TEST_F(InUtf8, TheCreditsShowTheProgramDirectoryDecoded) {
+  EmptyInstallation install;
+  VirtualMachine vm;
+  vm.keys.Type("3");
+  ASSERT_EQ(RunProgramIn(vm, install.dir, {}, "/opt/d\xc3\xa4t\xc3\xa4|\x1b/\xe6\x97\xa5/"), -1);
+  EXPECT_TRUE(ScreenHas(vm, "Database Path: /opt/d\x84t\x84\xB3?/?/ ")) << vm.Dump();
 }
 
 }  // namespace
