@@ -37,7 +37,8 @@ void LoadConfiguration(Program& p) {
 void ShowCredits(Program& p) {
   std::string text = std::string("ZEROVIRO.EXE v1.10.  ") + "Written in 2007 by the ZEROVIRO authors." + " |" +
                      "For every sysop who keeps a board running for its players." + " ||" +
-                     "Released officially on:  " + ReleaseDate + " ||" + "Database Path: " + PathForDialog(p.ProgramDir);
+                     "Released officially on:  " + ReleaseDate + " ||" + "Database Path: " +
+                     PathForDialog(p.ProgramDir);
   MessageDialog(p.machine, " VarkHund II Player Databases Editor Credits: ", text);
 }
 

@@ -103,7 +103,8 @@ void InputField::KeepPositionVisible() {
 
 void InputField::Draw(Screen& screen, int column, int row) const {
   std::string shown;
-  for (char32_t ch : std::u32string_view(text_).substr(std::min(scroll_, text_.size()), static_cast<std::size_t>(width_)))
+  std::u32string_view part = std::u32string_view(text_).substr(std::min(scroll_, text_.size()));
+  for (char32_t ch : part.substr(0, static_cast<std::size_t>(width_)))
     shown.push_back(static_cast<char>(localeText_ ? UnicodeToCp437(ch).value_or(ScreenStandIn) : ch));
   shown.resize(static_cast<std::size_t>(width_), ' ');
   PutText(screen, column, row, shown, look::Field);

@@ -142,7 +142,8 @@ TEST(ReadFirstLine, AnythingButARegularFileIsRefusedWithoutWaiting) {
        "a directory, not a regular file"},
       {"a device", [](const std::string& p) { ASSERT_EQ(::symlink("/dev/zero", p.c_str()), 0); },
        "a device, not a regular file"},
-      {"a link to a regular file", [&](const std::string& p) { ASSERT_EQ(::symlink((dir / "real.cfg").c_str(), p.c_str()), 0); },
+      {"a link to a regular file",
+       [&](const std::string& p) { ASSERT_EQ(::symlink((dir / "real.cfg").c_str(), p.c_str()), 0); },
        nullptr},
   };
   int n = 0;

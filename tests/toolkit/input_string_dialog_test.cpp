@@ -318,7 +318,8 @@ TEST_F(LocaleTextField, ShowsWhatCp437LacksAsTheStandIn) {
   Script(vm, {"d", Key::Char(0x84), "/", Key::Wide(U'\u65e5'), Key::Wide(U'\u00f8')});
   EXPECT_THROW(InputLocaleTextDialog(vm.machine, 0, 0, 60, "Path:", " Installation ", ""), ScriptExhausted);
   bool found = false;
-  for (int row = 1; row <= Screen::Rows; ++row) found = found || vm.Row(row).find("Path: d\x84/??") != std::string::npos;
+  for (int row = 1; row <= Screen::Rows; ++row)
+    found = found || vm.Row(row).find("Path: d\x84/??") != std::string::npos;
   EXPECT_TRUE(found) << vm.Dump();
 }
 
