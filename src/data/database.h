@@ -42,7 +42,7 @@ struct Database {
 };
 
 // DatabasePath followed by "VARKPLAY.DAT"; when no entry of exactly that name
-// exists, an entry whose name differs only in case ("varkplay.dat").
+// exists, the same name in small letters ("varkplay.dat") when that exists.
 std::string ResolvePlayerFileName(const std::string& databasePath);
 std::string ResolveCorpseFileName(const std::string& databasePath);
 

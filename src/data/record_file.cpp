@@ -75,7 +75,7 @@ void WriteWholeRecord(const OpenFile& file, std::uint64_t offset, std::span<cons
 
 std::string ResolveRecordFileName(const std::string& databasePath, std::string_view fileName) {
   std::string exact = databasePath + std::string(fileName);
-  return FindEntryIgnoringCase(exact).value_or(exact);
+  return FindEntryInDosCase(exact).value_or(exact);
 }
 
 std::uint16_t CountRecords(LockWait wait, const std::string& fileName, std::size_t recordSize) {

@@ -29,9 +29,9 @@ struct LockWait {
   int& takeovers;
 };
 
-// The data file's name: databasePath followed by the file name, or the
-// existing entry whose name differs from that only in case (the exact name
-// first); the exact name when none exists.
+// The data file's name: databasePath followed by the file name, or that
+// name with its file name in small letters when only that exists (see
+// FindEntryInDosCase); the name as given when neither exists.
 std::string ResolveRecordFileName(const std::string& databasePath, std::string_view fileName);
 
 // The number of whole records, at most 65535 (the count is 16 bits wide and
