@@ -140,7 +140,9 @@ PlayerRecord CalmPlayer() {
 
 const NodeChangeCase kNodeChanges[] = {
     {"NewDayOnWhatTheNodeWrote", [](PlayerRecord&) {},
-     [](PlayerRecord& r) { r.KarnPlayerNumber = 200, r.AttacksToday = 3, r.RescuedByFairy = 1, r.KarnName.SetText("Renamed"); },
+     [](PlayerRecord& r) {
+       r.KarnPlayerNumber = 200, r.AttacksToday = 3, r.RescuedByFairy = 1, r.KarnName.SetText("Renamed");
+     },
      [](KeyScript& k) { k.Type("*").Press(EnterKey); },  // one advisory: the Visits shown
      [](PlayerRecord& r) { r.KarnPlayerNumber = 160, r.AttacksToday = 0, r.RescuedByFairy = 0, r.VisitsToday = 0; }, 6,
      RowText({{3, "(3) KARN Player #   : 160"}, {38, "(4) Visits Today : None"}})},
