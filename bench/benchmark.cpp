@@ -306,10 +306,18 @@ void StaleLockWait() {
          "under 2 %", share < 2);
 }
 
-void SearchScan() {
-  constexpr int Records = 10000;
+// Seconds a search without a hit takes over `records` players, each record
+// read under its lock file as the game nodes require, in a data directory
+// that also holds `otherFiles` files of other programs (a BBS's door
+// directory often does).
+double TimedSearch(int records, int otherFiles) {
   ScratchDir dir;
-  WritePlayerFile(dir / "VARKPLAY.DAT", SimilarPlayers(Records));
+  WritePlayerFile(dir / "VARKPLAY.DAT", SimilarPlayers(records));
+  for (int i = 0; i < otherFiles; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "OTHER%04d.DAT", i);
+    std::ofstream(dir / name);
+  }
   SteadyClock clock;
   Screen screen;
   ScriptedKeyboard keys;
@@ -325,9 +333,19 @@ void SearchScan() {
   FindPlayer(program);
   const double seconds = MsSince(start) / 1000;
   if (!keys.Empty() || db.CurrentPlayerIndex != 0) throw Failure("search: it did not run as planned");
+  return seconds;
+}
+
+void SearchScan() {
+  constexpr int Records = 10000;
+  const double seconds = TimedSearch(Records, 0);
   const double rate = Records / seconds;
   Report("search scan, 10,000 players, no hit", Format("%.0f records/s", rate) + Format(" (%.2f s)", seconds),
          "at least 10,000 records/s", rate >= 10000);
+  const double busy = TimedSearch(Records, 3000);
+  const double ratio = busy / seconds;
+  Report("the same beside 3,000 other files", Format("%.0f records/s", Records / busy) + Format(" (%.2fx)", ratio),
+         "within 1.5x", ratio <= 1.5);
 }
 
 }  // namespace

@@ -14,9 +14,10 @@ void DisplayOnlyNotice(Program& p, char key) {
 
 After EditCorpseField(Program& p, char key) {
   const CorpseField& field = *FindCorpseField(key);
-  EditField(p.machine, p.database.CurrentCorpse, field.member, field.dialog);
-  // Written whether or not the value changed; the whole screen shows the
-  // record as written.
+  if (EditField(p.machine, p.database.CurrentCorpse, field.member, field.dialog))
+    p.database.CorpseCommand.setFields |= FieldBitOf(field.member);
+  // The write puts the field only when the dialog set it; the whole screen
+  // shows the record as the file holds it.
   return WriteThenShow(p, CorpseEditor, [&] { DrawCorpseScreen(p); });
 }
 
@@ -29,6 +30,10 @@ After ResetCorpseValues(Program& p) {
     MessageDialog(m, "Advisory:", " Resetting the Desecrations field to 0.");
   }
   DrawCorpseScreen(p);
+  // The reset applies to the count as the file holds it at the write: a
+  // desecration a game node made since the screen was drawn is reset too.
+  p.database.CorpseCommand = {0, FieldBitOf<CorpseRecord>(&CorpseRecord::Desecrations),
+                              [](CorpseRecord& r) { r.Desecrations = 0; }};
   // The screen is drawn before the write; when the merge brings in what a
   // game node changed meanwhile, it is drawn again.
   CorpseRecord shown = corpse;

@@ -1,34 +1,43 @@
 #include "data/case_blind_name.h"
 
-#include <dirent.h>
 #include <sys/stat.h>
 
-#include "console/utilities.h"
+#include <algorithm>
+
 #include "data/runtime_error.h"
 
 namespace zv {
+namespace {
 
-bool SameNameIgnoringCase(const std::string& a, const std::string& b) {
-  return a.size() == b.size() && UpperCaseText(a) == UpperCaseText(b);
+std::string WithLastComponent(const std::string& path, char (*convert)(char)) {
+  const std::size_t from = DirectoryPart(path).size();
+  std::string out = path;
+  auto start = out.begin() + static_cast<std::ptrdiff_t>(from);
+  std::transform(start, out.end(), start, convert);
+  return out;
 }
 
-std::optional<std::string> FindEntryIgnoringCase(const std::string& path) {
-  struct stat info;
-  if (::lstat(path.c_str(), &info) == 0) return path;
+char Capital(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+char Small(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
-  std::string directory = DirectoryPart(path);
-  std::string wanted = path.substr(directory.size());
-  if (wanted.empty()) return std::nullopt;
-  DIR* listing = ::opendir(directory.empty() ? "." : directory.c_str());
-  if (!listing) return std::nullopt;
-  std::optional<std::string> best;
-  while (const dirent* entry = ::readdir(listing)) {
-    std::string name = entry->d_name;
-    if (SameNameIgnoringCase(name, wanted) && (!best || name < *best)) best = name;
+}  // namespace
+
+std::string LastComponentInCapitals(const std::string& path) { return WithLastComponent(path, Capital); }
+
+std::vector<std::string> DosSpellings(const std::string& path) {
+  std::vector<std::string> spellings{path};
+  for (std::string other : {WithLastComponent(path, Capital), WithLastComponent(path, Small)})
+    if (std::find(spellings.begin(), spellings.end(), other) == spellings.end()) spellings.push_back(std::move(other));
+  return spellings;
+}
+
+std::optional<std::string> FindEntryInDosCase(const std::string& path) {
+  if (path.empty()) return std::nullopt;
+  for (const std::string& name : DosSpellings(path)) {
+    struct stat info;
+    if (::lstat(name.c_str(), &info) == 0) return name;
   }
-  ::closedir(listing);
-  if (!best) return std::nullopt;
-  return directory + *best;
+  return std::nullopt;
 }
 
 }  // namespace zv

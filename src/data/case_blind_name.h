@@ -1,21 +1,26 @@
-// File names compared without regard to the case of ASCII letters. A DOS
-// emulator running the game nodes may keep varkplay.dat in small letters;
-// for the program and the nodes it is the same file.
+// File names as DOS programs spell them. A DOS emulator running the game
+// nodes may keep varkplay.dat in small letters and makes the names it creates
+// in capitals or small letters; for the program and the nodes they are the
+// same file. A name is looked for in those spellings only, so a look costs
+// the same few system calls however many files the directory holds.
 #pragma once
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace zv {
 
-// Whether two names are equal when "a" to "z" count as "A" to "Z".
-bool SameNameIgnoringCase(const std::string& a, const std::string& b);
+// path with the letters of its last component in capitals.
+std::string LastComponentInCapitals(const std::string& path);
 
-// The path of an existing directory entry whose last component equals that
-// of `path` ignoring case: `path` itself when it exists, otherwise the first
-// such entry in byte order (so the choice does not depend on the order the
-// directory lists them in). Nothing when there is none or the directory
-// cannot be listed.
-std::optional<std::string> FindEntryIgnoringCase(const std::string& path);
+// The spellings of path looked for, in this order and each once: as given,
+// then its last component in capitals, then in small letters (only "a" to
+// "z" and "A" to "Z" change; the directory part stays as given).
+std::vector<std::string> DosSpellings(const std::string& path);
+
+// The first of DosSpellings(path) that names an existing directory entry,
+// whatever it is (lstat: a link is not followed). Nothing when none does.
+std::optional<std::string> FindEntryInDosCase(const std::string& path);
 
 }  // namespace zv

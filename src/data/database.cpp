@@ -1,7 +1,9 @@
 #include "data/database.h"
 
+#include <algorithm>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "data/file_lock.h"
 #include "data/record_file.h"
@@ -22,14 +24,17 @@ struct Slots {
   Record& search;
   std::uint16_t& index;
   RecordOnFile<Record::Size>& onFile;
+  CommandFields<Record>& command;
 };
 
 Slots<PlayerRecord> Players(Database& db) {
-  return {PlayerFile, db.PlayerFileName, db.CurrentPlayer, db.SearchPlayer, db.CurrentPlayerIndex, db.PlayerOnFile};
+  return {PlayerFile, db.PlayerFileName, db.CurrentPlayer, db.SearchPlayer, db.CurrentPlayerIndex, db.PlayerOnFile,
+          db.PlayerCommand};
 }
 
 Slots<CorpseRecord> Corpses(Database& db) {
-  return {CorpseFile, db.CorpseFileName, db.CurrentCorpse, db.SearchCorpse, db.CurrentCorpseIndex, db.CorpseOnFile};
+  return {CorpseFile, db.CorpseFileName, db.CurrentCorpse, db.SearchCorpse, db.CurrentCorpseIndex, db.CorpseOnFile,
+          db.CorpseCommand};
 }
 
 LockWait WaitOf(Database& db) { return {db.clock, db.LockTakeovers}; }
@@ -68,6 +73,7 @@ bool ReadCurrent(Database& db, const Slots<Record>& s) {
   s.index = *at;
   s.current = DecodeRecord<Record>(bytes);
   s.onFile = {true, *at, bytes};
+  s.command = {};
   return true;
 }
 
@@ -86,9 +92,17 @@ bool WriteCurrent(Database& db, const Slots<Record>& s) {
   // Without a record read from this very position there is nothing to tell
   // the edited fields from the others: the record is written as it stands.
   const bool known = s.onFile.known && s.onFile.index == s.index;
-  if (!WriteRecordMerged(WaitOf(db), Resolve(db, s), s.format, s.index, edited,
-                         known ? s.onFile.bytes.data() : nullptr, merged))
-    return false;
+  const CommandFields<Record> command = std::exchange(s.command, {});
+  RecordEdit edit{edited, known ? s.onFile.bytes.data() : nullptr, command.setFields, command.ruleFields, {}};
+  if (command.rule) {
+    edit.rule = [rule = command.rule](std::span<std::uint8_t> bytes) {
+      Record record = DecodeRecord<Record>(std::span<const std::uint8_t, Record::Size>(bytes.data(), Record::Size));
+      rule(record);
+      std::array<std::uint8_t, Record::Size> ruled = EncodeRecord(record);
+      std::copy(ruled.begin(), ruled.end(), bytes.begin());
+    };
+  }
+  if (!WriteRecordMerged(WaitOf(db), Resolve(db, s), s.format, s.index, edit, merged)) return false;
   s.current = DecodeRecord<Record>(merged);
   s.onFile = {true, s.index, merged};
   return true;

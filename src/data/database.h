@@ -24,6 +24,16 @@ struct RecordOnFile {
   std::array<std::uint8_t, Size> bytes{};
 };
 
+// What the command under way asks of the next write of the current record,
+// besides the fields it changed in memory. Each write of the current record
+// and each read of it clears it.
+template <class Record>
+struct CommandFields {
+  FieldSet setFields = 0;   // set by the command: edited whatever the record read last held
+  FieldSet ruleFields = 0;  // set by `rule`, from the record as the file holds it at the write
+  void (*rule)(Record&) = nullptr;
+};
+
 struct Database {
   Clock& clock;                // the lock wait polls on it
   std::string DatabasePath{};  // plain prefix of the data file names ("" = current directory)
@@ -39,13 +49,15 @@ struct Database {
   int LockTakeovers = 0;  // stale lock files removed
   RecordOnFile<PlayerRecord::Size> PlayerOnFile{};
   RecordOnFile<CorpseRecord::Size> CorpseOnFile{};
+  CommandFields<PlayerRecord> PlayerCommand{};
+  CommandFields<CorpseRecord> CorpseCommand{};
 };
 
 // DatabasePath followed by "VARKPLAY.DAT"; when no entry of exactly that name
-// exists, an entry whose name differs only in case ("varkplay.dat"). A name
-// the system cannot take whole (it holds a NUL byte) is never looked up: it
-// names no file, FileExists is false for it, the counts take it for a missing
-// file and the record operations end with run-time error 3.
+// exists, the same name in small letters ("varkplay.dat") when that exists. A
+// name the system cannot take whole (it holds a NUL byte) is never looked up:
+// it names no file, FileExists is false for it, the counts take it for a
+// missing file and the record operations end with run-time error 3.
 std::string ResolvePlayerFileName(const std::string& databasePath);
 std::string ResolveCorpseFileName(const std::string& databasePath);
 
@@ -57,10 +69,11 @@ bool ReadCurrentPlayer(Database& db);
 // lies past the end (the file may have shrunk since it was counted).
 bool ReadPlayerAt(Database& db, std::uint16_t n);
 // Writes CurrentPlayer over record CurrentPlayerIndex as a merge: the fields
-// changed since the record was last read or written take their new values,
-// the others keep what the file holds now (a game node may have changed
-// them); CurrentPlayer becomes the record written. False, writing nothing,
-// when the record no longer exists in the file.
+// changed since the record was last read or written, and those PlayerCommand
+// names, take their new values; the others keep what the file holds now (a
+// game node may have changed them) and are not written. CurrentPlayer
+// becomes the record as the file now holds it. False, writing nothing, when
+// the record no longer exists in the file.
 bool WriteCurrentPlayer(Database& db);
 // Whole records in the file (at most 65535); 1 when the file does not exist.
 std::uint16_t CountPlayers(Database& db);

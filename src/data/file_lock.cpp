@@ -43,12 +43,15 @@ std::optional<FileLock> TryCreateLockFile(const std::string& name) {
 std::string LockFileName(const std::string& dataFileName) {
   if (dataFileName.empty()) return dataFileName;
   std::string name = dataFileName;
-  name.back() = name.back() >= 'a' && name.back() <= 'z' ? 'x' : 'X';
-  return name;
+  name.back() = 'X';
+  return LastComponentInCapitals(name);
 }
 
-std::optional<std::string> FindLockFile(const std::string& lockFileName) {
-  return FindEntryIgnoringCase(lockFileName);
+std::optional<std::string> FindLockFile(const std::string& dataFileName) {
+  if (dataFileName.empty()) return std::nullopt;
+  std::string name = dataFileName;
+  name.back() = name.back() >= 'a' && name.back() <= 'z' ? 'x' : 'X';
+  return FindEntryInDosCase(name);
 }
 
 FileLock& FileLock::operator=(FileLock&& other) noexcept {
@@ -67,13 +70,20 @@ FileLock AcquireFileLock(Clock& clock, const std::string& dataFileName, int* tak
                          const std::function<void()>& beforeCreate) {
   const std::string name = LockFileName(dataFileName);
   const std::uint64_t start = clock.NowMs();
+  bool sawLock = false;
   for (;;) {
-    if (std::optional<std::string> found = FindLockFile(name)) {
+    if (std::optional<std::string> found = FindLockFile(dataFileName)) {
+      sawLock = true;
       if (clock.NowMs() - start >= LockTimeoutMs) {
         if (RemoveLockFile(*found) && takeovers) ++*takeovers;
       } else {
         clock.Sleep(LockPollMs);
       }
+      continue;
+    }
+    if (sawLock) {
+      sawLock = false;
+      clock.Sleep(LockSettleMs);
       continue;
     }
     if (beforeCreate) beforeCreate();

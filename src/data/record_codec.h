@@ -21,6 +21,10 @@ struct FieldSpan {
   bool operator==(const FieldSpan&) const = default;
 };
 
+// A set of a record's fields, bit i for field i in file order.
+using FieldSet = std::uint32_t;
+constexpr FieldSet FieldBit(std::size_t index) { return FieldSet{1} << index; }
+
 namespace codec {
 
 template <std::size_t N>
@@ -71,6 +75,20 @@ constexpr std::array<FieldSpan, Count> FieldLayout() {
     offset += size;
   });
   return spans;
+}
+
+// The bit of a record's field, found by where the member lies in a record.
+template <class Record, class Field>
+FieldSet FieldBitOf(Field Record::*member) {
+  Record record{};
+  const void* wanted = &(record.*member);
+  std::size_t index = 0;
+  FieldSet bit = 0;
+  Record::VisitFields(record, [&](const auto& field) {
+    if (static_cast<const void*>(&field) == wanted) bit = FieldBit(index);
+    ++index;
+  });
+  return bit;
 }
 
 template <class Record>

@@ -46,36 +46,62 @@ void ReadWholeRecord(const OpenFile& file, std::uint16_t n, std::span<std::uint8
                        "record " + std::to_string(n) + " lies past the end of the file");
 }
 
-// Writes one record so that the file never keeps a torn one.
+// A run of adjacent fields to write: bytes [from, to) of the record.
+struct ByteRun {
+  std::size_t from, to;
+};
+
+// The runs of adjacent fields in `fields`, in file order.
+std::vector<ByteRun> RunsOf(const RecordFileFormat& format, FieldSet fields) {
+  std::vector<ByteRun> runs;
+  for (std::size_t i = 0; i < format.fields.size(); ++i) {
+    if (!(fields & FieldBit(i))) continue;
+    const FieldSpan& field = format.fields[i];
+    if (!runs.empty() && runs.back().to == field.offset)
+      runs.back().to = field.offset + field.size;
+    else
+      runs.push_back({field.offset, field.offset + field.size});
+  }
+  return runs;
+}
+
+// Writes the runs of `record`, one positioned write each, so that the file
+// never keeps a torn field and no other byte is touched.
 // - A write that would cross the process's file-size limit (RLIMIT_FSIZE) is
-//   refused before any byte is written. The kernel would otherwise store the
-//   bytes below the limit and stop short, and the next attempt would raise
-//   SIGXFSZ, which kills the program with its lock file left and the terminal
-//   unrestored.
+//   refused before any byte of any run is written. The kernel would otherwise
+//   store the bytes below the limit and stop short, and the next attempt
+//   would raise SIGXFSZ, which kills the program with its lock file left and
+//   the terminal unrestored.
 // - Any other write that stops part-way (a regular file on a local disk does
-//   not, a full copy-on-write disk might) has the bytes it did store put back
-//   to what the file held before, under the same lock, and is then reported.
-void WriteWholeRecord(const OpenFile& file, std::uint64_t offset, std::span<const std::uint8_t> bytes,
-                      std::span<const std::uint8_t> previous) {
+//   not, a full copy-on-write disk might) has the bytes stored so far put
+//   back to what the file held before, under the same lock, and is then
+//   reported.
+void WriteRuns(const OpenFile& file, std::uint64_t offset, const std::vector<ByteRun>& runs,
+               std::span<const std::uint8_t> record, std::span<const std::uint8_t> previous) {
+  if (runs.empty()) return;
   rlimit limit{};
   if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
-      offset + bytes.size() > limit.rlim_cur)
+      offset + runs.back().to > limit.rlim_cur)
     throw RuntimeError(DiskWriteError, "write", file.Name(), std::generic_category().message(EFBIG));
-  int error = 0;
-  std::size_t written = file.WriteAt(bytes, offset, &error);
-  if (written == bytes.size()) return;
-  if (written > 0) {
+  for (std::size_t r = 0; r < runs.size(); ++r) {
+    const ByteRun& run = runs[r];
+    int error = 0;
+    std::size_t written = file.WriteAt(record.subspan(run.from, run.to - run.from), offset + run.from, &error);
+    if (written == run.to - run.from) continue;
     int ignored = 0;
-    file.WriteAt(previous.first(written), offset, &ignored);
+    for (std::size_t done = 0; done < r; ++done)
+      file.WriteAt(previous.subspan(runs[done].from, runs[done].to - runs[done].from), offset + runs[done].from,
+                   &ignored);
+    if (written > 0) file.WriteAt(previous.subspan(run.from, written), offset + run.from, &ignored);
+    throw ErrorFromErrno(error, "write", file.Name(), FileStep::Write);
   }
-  throw ErrorFromErrno(error, "write", file.Name(), FileStep::Write);
 }
 
 }  // namespace
 
 std::string ResolveRecordFileName(const std::string& databasePath, std::string_view fileName) {
   std::string exact = databasePath + std::string(fileName);
-  return FindEntryIgnoringCase(exact).value_or(exact);
+  return FindEntryInDosCase(exact).value_or(exact);
 }
 
 std::uint16_t CountRecords(LockWait wait, const std::string& fileName, std::size_t recordSize) {
@@ -109,8 +135,7 @@ bool ReadRecordAt(LockWait wait, const std::string& fileName, std::uint16_t n, s
 }
 
 bool WriteRecordMerged(LockWait wait, const std::string& fileName, const RecordFileFormat& format, std::uint16_t n,
-                       std::span<const std::uint8_t> edited, const std::uint8_t* lastKnown,
-                       std::span<std::uint8_t> merged) {
+                       const RecordEdit& edit, std::span<std::uint8_t> merged, const std::function<void()>& afterRead) {
   const std::size_t size = format.recordSize;
   const std::uint64_t offset = std::uint64_t{n} * size;
   Hold hold(wait, fileName);
@@ -121,14 +146,26 @@ bool WriteRecordMerged(LockWait wait, const std::string& fileName, const RecordF
   std::vector<std::uint8_t> now(size);
   ReadWholeRecord(hold.file, n, now);
 
+  std::vector<std::uint8_t> ruled = now;
+  if (edit.rule) edit.rule(ruled);
   std::vector<std::uint8_t> result = now;
-  for (const FieldSpan& field : format.fields) {
-    auto from = edited.begin() + static_cast<std::ptrdiff_t>(field.offset);
-    auto to = from + static_cast<std::ptrdiff_t>(field.size);
-    bool changed = !lastKnown || !std::equal(from, to, lastKnown + field.offset);
-    if (changed) std::copy(from, to, result.begin() + static_cast<std::ptrdiff_t>(field.offset));
+  FieldSet written = 0;
+  for (std::size_t i = 0; i < format.fields.size(); ++i) {
+    const FieldSpan& field = format.fields[i];
+    const auto at = static_cast<std::ptrdiff_t>(field.offset);
+    const auto end = at + static_cast<std::ptrdiff_t>(field.size);
+    if (edit.ruleFields & FieldBit(i)) {
+      std::copy(ruled.begin() + at, ruled.begin() + end, result.begin() + at);
+    } else if ((edit.setFields & FieldBit(i)) || !edit.lastKnown ||
+               !std::equal(edit.edited.begin() + at, edit.edited.begin() + end, edit.lastKnown + field.offset)) {
+      std::copy(edit.edited.begin() + at, edit.edited.begin() + end, result.begin() + at);
+    } else {
+      continue;
+    }
+    written |= FieldBit(i);
   }
-  WriteWholeRecord(hold.file, offset, result, now);
+  if (afterRead) afterRead();
+  WriteRuns(hold.file, offset, RunsOf(format, written), result, now);
   hold.End(FileStep::Write);
   std::copy(result.begin(), result.end(), merged.begin());
   return true;

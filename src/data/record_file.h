@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -20,7 +21,7 @@ namespace zv {
 struct RecordFileFormat {
   std::string_view fileName;  // "VARKPLAY.DAT"
   std::size_t recordSize;
-  std::span<const FieldSpan> fields;  // cover the record without gaps
+  std::span<const FieldSpan> fields;  // cover the record without gaps; 32 at most
 };
 
 // What every operation needs for the lock wait.
@@ -29,9 +30,9 @@ struct LockWait {
   int& takeovers;
 };
 
-// The data file's name: databasePath followed by the file name, or the
-// existing entry whose name differs from that only in case (the exact name
-// first); the exact name when none exists.
+// The data file's name: databasePath followed by the file name, or that
+// name with its file name in small letters when only that exists (see
+// FindEntryInDosCase); the name as given when neither exists.
 std::string ResolveRecordFileName(const std::string& databasePath, std::string_view fileName);
 
 // The number of whole records, at most 65535 (the count is 16 bits wide and
@@ -48,14 +49,31 @@ std::optional<std::uint16_t> ReadRecordOrLast(LockWait wait, const std::string& 
 // the end: a game node may have shortened the file since it was counted.
 bool ReadRecordAt(LockWait wait, const std::string& fileName, std::uint16_t n, std::span<std::uint8_t> out);
 
-// Writes record n as a field-by-field merge, under one lock hold: a field
-// whose bytes in `edited` differ from `lastKnown` (the record as this program
-// last read or wrote it) takes the edited bytes; every other field keeps the
-// bytes the file holds now. Without lastKnown every field counts as edited.
-// The merged record goes to the file in one write and into `merged`.
-// Returns false, writing nothing, when record n no longer exists.
+// What one write does with each field of a record. A field is edited when a
+// command set it (setFields, ruleFields), or when its bytes in `edited`
+// differ from `lastKnown` (the record as this program last read or wrote
+// it); without lastKnown every field counts as edited.
+struct RecordEdit {
+  std::span<const std::uint8_t> edited;     // the record in memory
+  const std::uint8_t* lastKnown = nullptr;
+  FieldSet setFields = 0;   // take their bytes from `edited`, whatever lastKnown holds
+  FieldSet ruleFields = 0;  // take their bytes from `rule`
+  // A command's rule (New Day, a reset), applied to the record as the file
+  // holds it inside the write's lock hold.
+  std::function<void(std::span<std::uint8_t> record)> rule;
+};
+
+// Writes record n as a field-by-field merge, under one lock hold: each
+// edited field takes its new bytes, every other field keeps the bytes the
+// file holds and is not written at all, so a game node's change of it
+// survives even when the lock failed to keep the node out. Each run of
+// adjacent edited fields goes to the file in one positioned write. The
+// record as merged goes into `merged`. Returns false, writing nothing, when
+// record n no longer exists.
+// afterRead, when given, runs between the read of the record and the writes:
+// the moment a writer that does not honour the lock can slip in.
 bool WriteRecordMerged(LockWait wait, const std::string& fileName, const RecordFileFormat& format, std::uint16_t n,
-                       std::span<const std::uint8_t> edited, const std::uint8_t* lastKnown,
-                       std::span<std::uint8_t> merged);
+                       const RecordEdit& edit, std::span<std::uint8_t> merged,
+                       const std::function<void()>& afterRead = {});
 
 }  // namespace zv

@@ -13,6 +13,7 @@
 
 #include "console/utilities.h"
 #include "data/counted_string.h"
+#include "data/record_codec.h"
 #include "platform/machine.h"
 #include "toolkit/dialogs.h"
 
@@ -76,17 +77,26 @@ void StoreNumber(Record& r, const FieldMember<Record>& field, std::int32_t numbe
 // Cuts the text to the field's length. A text equal to the one shown leaves
 // the field as stored: a cancelled dialog then changes nothing, not even a
 // length byte above the field's capacity, and the merged write keeps
-// whatever a game node has put there meanwhile.
+// whatever a game node has put there meanwhile. True when the text was set.
 template <class Record>
-void StoreText(Record& r, const FieldMember<Record>& field, std::string_view text) {
-  std::visit(
+bool StoreText(Record& r, const FieldMember<Record>& field, std::string_view text) {
+  return std::visit(
       [&](auto member) {
         auto& value = r.*member;
         if constexpr (IsCountedString<std::remove_cvref_t<decltype(value)>>::value) {
-          if (text != value.Text()) value.SetText(text);
+          if (text == value.Text()) return false;
+          value.SetText(text);
+          return true;
         }
+        return false;
       },
       field);
+}
+
+// The field's bit in its record's field set.
+template <class Record>
+FieldSet FieldBitOf(const FieldMember<Record>& field) {
+  return std::visit([](auto member) { return zv::FieldBitOf(member); }, field);
 }
 
 // The centred dialog that edits one field.
@@ -99,18 +109,25 @@ struct FieldDialog {
 
 // Opens the field's dialog with its current value and stores the result; a
 // cancelled dialog hands the current value back, which is stored unchanged.
+// True when the operator set the field: a number confirmed with Enter or OK,
+// even the one shown (a game node may have changed the field since it was
+// read, and the operator means the value typed), or a text other than the
+// one shown. Escape, Cancel and a text handed back as shown set nothing.
 template <class Record>
-void EditField(Machine& m, Record& r, const FieldMember<Record>& field, const FieldDialog& dialog) {
-  std::visit(
+bool EditField(Machine& m, Record& r, const FieldMember<Record>& field, const FieldDialog& dialog) {
+  return std::visit(
       [&](auto member) {
         auto& value = r.*member;
         if constexpr (IsCountedString<std::remove_cvref_t<decltype(value)>>::value) {
           int length = static_cast<int>(Capacity(value));
-          StoreText(r, field, InputStringDialog(m, 0, 0, length, dialog.prompt, dialog.title, value.Text(), false));
+          return StoreText(r, field,
+                           InputStringDialog(m, 0, 0, length, dialog.prompt, dialog.title, value.Text(), false));
         } else {
+          bool accepted = false;
           StoreNumber(r, field,
                       InputNumberDialog(m, 0, 0, dialog.prompt, dialog.title, static_cast<std::int32_t>(value),
-                                        dialog.minimum, dialog.maximum, true));
+                                        dialog.minimum, dialog.maximum, true, &accepted));
+          return accepted;
         }
       },
       field);

@@ -7,8 +7,10 @@ namespace zv {
 After EditPlayerField(Program& p, char key) {
   const PlayerField& field = *FindPlayerField(key);
   PlayerRecord shown = p.database.CurrentPlayer;
-  EditField(p.machine, p.database.CurrentPlayer, field.member, field.dialog);
-  // Written whether or not the value changed, as every edit is.
+  if (EditField(p.machine, p.database.CurrentPlayer, field.member, field.dialog))
+    p.database.PlayerCommand.setFields |= FieldBitOf(field.member);
+  // The write puts the field only when the dialog set it; either way the
+  // screen comes up to what the file holds.
   return WriteThenShow(p, PlayerEditor, [&] { RedrawChangedValues(p, shown, field.key); });
 }
 
@@ -16,10 +18,10 @@ After ToggleRescuedByFairy(Program& p) {
   PlayerRecord shown = p.database.CurrentPlayer;
   std::uint8_t& rescued = p.database.CurrentPlayer.RescuedByFairy;
   // Only 0 and 1 change places; any other byte stays (and shows "Yes! ").
-  if (rescued == 1)
-    rescued = 0;
-  else if (rescued == 0)
-    rescued = 1;
+  if (rescued == 1 || rescued == 0) {
+    rescued = rescued == 1 ? 0 : 1;
+    p.database.PlayerCommand.setFields |= FieldBitOf<PlayerRecord>(&PlayerRecord::RescuedByFairy);
+  }
   return WriteThenShow(p, PlayerEditor, [&] { RedrawChangedValues(p, shown, 'E'); });
 }
 

@@ -37,10 +37,12 @@ std::string InputLocaleTextDialog(Machine& m, int column, int row, int maxLength
 // A whole number from minimum to maximum. Enter or OK checks the field and
 // explains a refusal in a " Validation Error " window, leaving the dialog open;
 // Escape or Cancel returns initial unchanged, unchecked. With stepKeys,
-// Alt+Up and Alt+Down step the value by one within the range.
+// Alt+Up and Alt+Down step the value by one within the range. *accepted,
+// when given, tells whether Enter or OK closed the dialog.
 // What counts as a whole number: see toolkit/whole_number.h.
 std::int32_t InputNumberDialog(Machine& m, int column, int row, std::string_view prompt, std::string_view title,
-                               std::int32_t initial, std::int32_t minimum, std::int32_t maximum, bool stepKeys);
+                               std::int32_t initial, std::int32_t minimum, std::int32_t maximum, bool stepKeys,
+                               bool* accepted = nullptr);
 
 // Shows text, its lines separated by "|", until Enter, Escape or Alt+O.
 void MessageDialog(Machine& m, std::string_view title, std::string_view text);

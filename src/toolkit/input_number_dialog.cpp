@@ -21,7 +21,8 @@ constexpr int StepKeyColumns = 4;
 }  // namespace
 
 std::int32_t InputNumberDialog(Machine& m, int column, int row, std::string_view prompt, std::string_view title,
-                               std::int32_t initial, std::int32_t minimum, std::int32_t maximum, bool stepKeys) {
+                               std::int32_t initial, std::int32_t minimum, std::int32_t maximum, bool stepKeys,
+                               bool* accepted) {
   std::string initialText = std::to_string(initial);
   int width = static_cast<int>(std::max(std::to_string(minimum).size(), std::to_string(maximum).size())) +
               (stepKeys ? StepKeyColumns : 0);
@@ -58,6 +59,7 @@ std::int32_t InputNumberDialog(Machine& m, int column, int row, std::string_view
   }
 
   std::optional<std::string> typed = toolkit::RunInputDialog(m, column, row, prompt, title, field, hooks);
+  if (accepted) *accepted = typed.has_value();
   if (!typed) return initial;
   return static_cast<std::int32_t>(toolkit::ReadWholeNumber(*typed).value);
 }

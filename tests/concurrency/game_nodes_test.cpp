@@ -11,9 +11,13 @@
 // - Node records: every record present at the start at an even position, and
 //   every record appended since. The nodes count on them (a player's
 //   WarriorKills, a corpse's Desecrations), and the editor edits other fields
-//   of them only (Strength Points, KARN Name, the fairy flag; a corpse's KARN
+//   of them (Strength Points, KARN Name, the fairy flag; a corpse's KARN
 //   Name). So the counter must end as it began plus every increment the
 //   nodes report, and every other field as the editor last wrote it.
+//   New Day and the corpse reset also run on node records: they set the
+//   counter to 0 on what the file holds at the write, which the record as
+//   written must show at once (with New Day's other rules), and the counter
+//   then ends as no more than the increments the nodes report.
 // - Editor records: those present at the start at odd positions. The nodes
 //   never touch them, so New Day, the corpse reset and the Desecrations edit,
 //   which set the counter fields on purpose, run on these only; each must end
@@ -37,6 +41,7 @@
 #include <memory>
 #include <optional>
 #include <random>
+#include <set>
 #include <span>
 #include <sstream>
 #include <string>
@@ -263,6 +268,7 @@ struct EditorSide {
   std::mt19937 random{20071031};
   std::map<std::uint16_t, PlayerRecord> playersWritten;
   std::map<std::uint16_t, CorpseRecord> corpsesWritten;
+  std::set<std::uint16_t> playersReset, corpsesReset;  // node records whose counter the editor reset
   std::map<std::string, int> done;  // operation -> times
   std::vector<std::string> errors;
   int edits = 0;
@@ -314,6 +320,20 @@ struct EditorSide {
 
   std::uint16_t AnyOf(std::uint16_t count) { return static_cast<std::uint16_t>(Pick(0, count - 1)); }
   std::uint16_t EditorRecord(std::uint16_t atStart) { return static_cast<std::uint16_t>(2 * Pick(0, atStart / 2 - 1) + 1); }
+  std::uint16_t NodeRecord(std::uint16_t count, std::uint16_t atStart) {
+    std::uint16_t index = AnyOf(count);
+    return IsNodeRecord(index, atStart) ? index : static_cast<std::uint16_t>(index - 1);
+  }
+
+  // What New Day leaves in the file at its write, whatever the nodes did
+  // meanwhile: the record as written is the record as the file holds it.
+  void CheckNewDayWrote(const PlayerRecord& r) {
+    const bool start = r.VisitsToday == 0 && r.WisdomPoints == 0 && r.MaxHitPoints == 0 && r.StrengthPoints == 0 &&
+                       r.DefensePoints == 0 && r.CharmPoints == 0 && r.GemsStolen == 0 && r.KidsKilled == 0 &&
+                       r.HorseKills == 0 && r.WarriorKills == 0 && r.AttacksToday == 0 && r.RescuedByFairy == 0 &&
+                       r.KarnPlayerNumber <= 160;
+    if (!start) errors.push_back("New Day left a record not at the start of the day: " + r.RealName.Text());
+  }
 
   void PlayerRound() {
     const std::uint16_t count = CountPlayers(db);
@@ -344,7 +364,20 @@ struct EditorSide {
       // reach the command loop, which drops them.
       Keys keys;
       keys.Type("*").Press(Enter, 13);
-      if (Session("New Day", RunPlayerEditor, keys)) PlayerWritten();
+      if (Session("New Day", RunPlayerEditor, keys)) {
+        CheckNewDayWrote(db.CurrentPlayer);
+        PlayerWritten();
+      }
+    }
+    if (AtPlayer(NodeRecord(count, PlayersAtStart))) {
+      // The nodes may count on it between the editor's read and its write.
+      Keys keys;
+      keys.Type("*").Press(Enter, 13);
+      if (Session("New Day on a node record", RunPlayerEditor, keys)) {
+        CheckNewDayWrote(db.CurrentPlayer);
+        playersReset.insert(db.CurrentPlayerIndex);
+        PlayerWritten();
+      }
     }
     {
       Keys keys;
@@ -388,6 +421,15 @@ struct EditorSide {
       Keys keys;
       keys.Type("*").Press(Enter);  // the advisory, when there is something to reset
       if (Session("Reset Corpse Values", RunCorpseEditor, keys)) CorpseWritten();
+    }
+    if (AtCorpse(NodeRecord(count, CorpsesAtStart))) {
+      Keys keys;
+      keys.Type("*").Press(Enter);
+      if (Session("Reset Corpse Values on a node record", RunCorpseEditor, keys)) {
+        if (db.CurrentCorpse.Desecrations != 0) errors.push_back("the reset left a count of desecrations");
+        corpsesReset.insert(db.CurrentCorpseIndex);
+        CorpseWritten();
+      }
     }
     {
       Keys keys;
@@ -433,7 +475,8 @@ std::string Describe(const CorpseRecord& r) {
 // Checks one file against what everyone says they did; a line for the log.
 template <class Record>
 std::string CheckFile(const TempDir& dir, const std::string& fileName, const std::vector<Record>& atStart,
-                      const std::vector<NodeReport>& reports, const std::map<std::uint16_t, Record>& editorWrote) {
+                      const std::vector<NodeReport>& reports, const std::map<std::uint16_t, Record>& editorWrote,
+                      const std::set<std::uint16_t>& editorReset) {
   const std::string bytes = dir.Read(fileName);
   EXPECT_EQ(bytes.size() % Record::Size, 0u) << fileName << " holds a partial record: " << bytes.size() << " bytes";
   const std::size_t count = bytes.size() / Record::Size;
@@ -475,8 +518,15 @@ std::string CheckFile(const TempDir& dir, const std::string& fileName, const std
     }
     auto written = editorWrote.find(static_cast<std::uint16_t>(i));
     Record expected = written != editorWrote.end() ? written->second : *origin[i];
-    if (IsNodeRecord(static_cast<std::uint16_t>(i), static_cast<std::uint16_t>(atStart.size()))) {
-      // The editor never sets a node record's counter: it is the nodes' alone.
+    if (editorReset.count(static_cast<std::uint16_t>(i))) {
+      // Reset to 0 at some moment: what it holds now, the nodes counted since.
+      const std::int32_t counter = CounterOf(actual);
+      EXPECT_TRUE(counter >= 0 && counter <= increments[i])
+          << fileName << " record " << i << " counts " << counter << " after a reset, with " << increments[i]
+          << " node increments in all";
+      SetCounter(expected, counter);
+    } else if (IsNodeRecord(static_cast<std::uint16_t>(i), static_cast<std::uint16_t>(atStart.size()))) {
+      // Otherwise the editor never sets a node record's counter: it is the nodes' alone.
       SetCounter(expected, CounterOf(*origin[i]) + static_cast<std::int32_t>(increments[i]));
     }
     if (!(actual == expected)) {
@@ -542,8 +592,8 @@ TEST(GameNodesAlongside, NoUpdateIsLostAndNoRecordTorn) {
   }
   for (const std::string& error : editor.errors) ADD_FAILURE() << "editor: " << error;
 
-  std::cout << CheckFile(dir, "VARKPLAY.DAT", players, reports, editor.playersWritten) << "\n";
-  std::cout << CheckFile(dir, "VARKCORP.DAT", corpses, reports, editor.corpsesWritten) << "\n";
+  std::cout << CheckFile(dir, "VARKPLAY.DAT", players, reports, editor.playersWritten, editor.playersReset) << "\n";
+  std::cout << CheckFile(dir, "VARKCORP.DAT", corpses, reports, editor.corpsesWritten, editor.corpsesReset) << "\n";
 
   EXPECT_FALSE(FindLockFile(dir / "VARKPLAY.DAX")) << "a lock file of VARKPLAY.DAT was left";
   EXPECT_FALSE(FindLockFile(dir / "VARKCORP.DAX")) << "a lock file of VARKCORP.DAT was left";

@@ -22,6 +22,7 @@ struct EditCase {
   std::function<void(CorpseRecord&)> change;
   int row;
   std::string rowText;
+  bool writes = true;  // false: the command set no field, so no byte is written
 };
 
 const EditCase kEdits[] = {
@@ -33,8 +34,8 @@ const EditCase kEdits[] = {
     {"RightArrowIsM", 0,
      [](CorpseBench& b) { Backspaces(b.keys.Press(Key::Extended(scan::Right)), 6).Type("Rex").Press(EnterKey); },
      [](CorpseRecord& r) { r.KarnName.SetText("Rex"); }, 6, CorpseRow("(M) Corpse KARN Name : ", "Rex")},
-    {"CancelledNameStillWritten", 0, [](CorpseBench& b) { b.keys.Type("Mxyz").Press(EscapeKey); },
-     [](CorpseRecord&) {}, 6, CorpseRow("(M) Corpse KARN Name : ", "Aldric")},
+    {"CancelledNameWritesNothing", 0, [](CorpseBench& b) { b.keys.Type("Mxyz").Press(EscapeKey); },
+     [](CorpseRecord&) {}, 6, CorpseRow("(M) Corpse KARN Name : ", "Aldric"), false},
     {"Desecrations", 0, [](CorpseBench& b) { Backspaces(b.keys.Type("N"), 1).Type("5").Press(EnterKey); },
      [](CorpseRecord& r) { r.Desecrations = 5; }, 7, CorpseRow("(N) # of Desecrations: ", "5")},
     {"DesecrationsAboveTheRangeRefused", 0,
@@ -53,7 +54,7 @@ const EditCase kEdits[] = {
        b.keys.Then([&b] { EXPECT_TRUE(Shows(b.vm.screen, "Enter # of Desecrations Today (0-25)? 30")) << b.Dump(); });
        b.keys.Press(EscapeKey);
      },
-     [](CorpseRecord&) {}, 7, CorpseRow("(N) # of Desecrations: ", "30")},
+     [](CorpseRecord&) {}, 7, CorpseRow("(N) # of Desecrations: ", "30"), false},
     {"StoredThirtyRefusedUntilInRange", 1,
      [](CorpseBench& b) {
        b.keys.Type("N").Press(EnterKey);
@@ -77,7 +78,7 @@ TEST_P(CorpseEdit, WritesTheRecordAtOnceAndDrawsTheScreenAgain) {
   std::vector<CorpseRecord> expected = DemoCorpses();
   c.change(expected[c.index]);
   EXPECT_EQ(bench.Bytes(), BytesOf(expected));
-  EXPECT_TRUE(bench.WrittenSinceAged()) << "every edit writes, also one that changes nothing";
+  EXPECT_EQ(bench.WrittenSinceAged(), c.writes) << "a confirmed value writes, also an unchanged one; Escape nothing";
   EXPECT_FALSE(bench.LockFileLeft());
   EXPECT_EQ(bench.Row(c.row), c.rowText) << bench.Dump();
   EXPECT_EQ(bench.Row(1), CorpseTitleRow);
@@ -86,6 +87,59 @@ TEST_P(CorpseEdit, WritesTheRecordAtOnceAndDrawsTheScreenAgain) {
 
 std::string EditName(const ::testing::TestParamInfo<EditCase>& c) { return c.param.name; }
 INSTANTIATE_TEST_SUITE_P(Cases, CorpseEdit, ::testing::ValuesIn(kEdits), EditName);
+
+// A game node changes the shown record after the screen was drawn and
+// before the command. What the command sets is written whatever the copy
+// read last held; what it does not set keeps the node's value.
+struct NodeChangeCase {
+  const char* name;
+  std::function<void(CorpseRecord&)> node;      // what the node writes
+  std::function<void(KeyScript&)> keys;         // the command; "Q" follows
+  std::function<void(CorpseRecord&)> expected;  // applied to the record as the node left it
+  int row;
+  std::string rowText;  // after the command: what the file now holds
+};
+
+const NodeChangeCase kNodeChanges[] = {
+    {"ResetOnACountTheNodeRaised", [](CorpseRecord& r) { r.Desecrations = 3, r.KarnName.SetText("Node"); },
+     [](KeyScript& k) { k.Type("*"); },  // no advisory: the count shown was 0
+     [](CorpseRecord& r) { r.Desecrations = 0; }, 7, CorpseRow("(N) # of Desecrations: ", "0")},
+    {"ConfirmedCountEqualToTheStaleOne", [](CorpseRecord& r) { r.Desecrations = 6; },
+     [](KeyScript& k) { k.Type("N").Press(EnterKey); }, [](CorpseRecord& r) { r.Desecrations = 0; }, 7,
+     CorpseRow("(N) # of Desecrations: ", "0")},
+    {"EscapeKeepsTheNodesCount", [](CorpseRecord& r) { r.Desecrations = 6; },
+     [](KeyScript& k) { Backspaces(k.Type("N"), 1).Type("9").Press(EscapeKey); }, [](CorpseRecord&) {}, 7,
+     CorpseRow("(N) # of Desecrations: ", "6")},
+    {"UnchangedNameKeepsTheNodesName", [](CorpseRecord& r) { r.KarnName.SetText("NodeName"); },
+     [](KeyScript& k) { k.Type("M").Press(EnterKey); }, [](CorpseRecord&) {}, 6,
+     CorpseRow("(M) Corpse KARN Name : ", "NodeName")},
+};
+
+class CorpseNodeChange : public ::testing::TestWithParam<NodeChangeCase> {};
+
+TEST_P(CorpseNodeChange, TheCommandSetsItsFieldsOnWhatTheFileHoldsAndNothingElse) {
+  const NodeChangeCase& c = GetParam();
+  std::vector<CorpseRecord> corpses = NamedCorpses(3);
+  corpses[1].Desecrations = 0;
+  CorpseBench bench(1, corpses);
+  std::vector<CorpseRecord> byNode = corpses;
+  c.node(byNode[1]);
+  bench.keys.Then([&] { bench.WriteFile(byNode); });
+  c.keys(bench.keys);
+  bench.keys.Then([&] { EXPECT_FALSE(FindDialog(bench.vm.screen)) << bench.Dump(); });
+  bench.keys.Type("Q");
+  ASSERT_TRUE(bench.Run()) << bench.Dump();
+
+  std::vector<CorpseRecord> expected = byNode;
+  c.expected(expected[1]);
+  EXPECT_EQ(bench.Bytes(), BytesOf(expected));
+  EXPECT_EQ(bench.db.CurrentCorpse, expected[1]) << "the record shown is the record in the file";
+  EXPECT_EQ(bench.Row(c.row), c.rowText) << bench.Dump();
+  EXPECT_FALSE(bench.LockFileLeft());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CorpseNodeChange, ::testing::ValuesIn(kNodeChanges),
+                         [](const ::testing::TestParamInfo<NodeChangeCase>& c) { return std::string(c.param.name); });
 
 TEST(CorpseEdit, TheDialogsCarryTheirTitlesAndPrompts) {
   const std::tuple<const char*, std::string, std::string> cases[] = {

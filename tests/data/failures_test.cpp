@@ -143,9 +143,11 @@ TEST_F(Failures, AWriteBeyondTheFileSizeLimitIsADiskWriteErrorAndWritesNothing) 
     rlim_t limit;
     bool fails;
   };
-  // Record 2 lies at bytes 194 to 290.
+  // Record 2 lies at bytes 194 to 290; the edited fields are its first
+  // (194 to 244), and its last two (288 to 290), written in two runs.
   const std::vector<Case> cases = {
       {"limit inside the record", 194 + 10, true},
+      {"limit between the two runs: the first would fit", 194 + 51, true},
       {"limit one byte short of the record's end", 290, true},
       {"limit before the record", 100, true},
       {"limit at the record's end", 291, false},
@@ -159,6 +161,7 @@ TEST_F(Failures, AWriteBeyondTheFileSizeLimitIsADiskWriteErrorAndWritesNothing) 
       ReadCurrentPlayer(db);
       db.CurrentPlayer.RealName.SetText("A name that would be torn in two");
       db.CurrentPlayer.AttacksToday = 31999;
+      db.CurrentPlayer.RescuedByFairy = 9;
       rlimit limit{c.limit, c.limit};
       if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) throw std::runtime_error("setrlimit");
       WriteCurrentPlayer(db);

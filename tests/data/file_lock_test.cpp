@@ -21,20 +21,54 @@ using test::LockHolder;
 using test::TempDir;
 using Names = std::vector<std::string>;
 
-TEST(LockFileName, ReplacesTheLastCharacterByXInItsCase) {
+TEST(LockFileName, IsTheDataFilesNameEndingInXInCapitalsWithTheDirectoryUnchanged) {
   struct Case {
     std::string data, lock;
   };
   const std::vector<Case> cases = {
       {"VARKPLAY.DAT", "VARKPLAY.DAX"},
-      {"/srv/igm/VARKCORP.DAT", "/srv/igm/VARKCORP.DAX"},
-      {"/srv/igm/varkplay.dat", "/srv/igm/varkplay.dax"},
-      {"/srv/igm/VarkPlay.DaT", "/srv/igm/VarkPlay.DaX"},
-      {"/srv/igm/VARKPLAY.DAt", "/srv/igm/VARKPLAY.DAx"},
-      {"name1", "nameX"},
+      {"/srv/igm/VARKPLAY.DAT", "/srv/igm/VARKPLAY.DAX"},
+      {"/srv/igm/varkplay.dat", "/srv/igm/VARKPLAY.DAX"},
+      {"/srv/igm/VarkCorp.Dat", "/srv/igm/VARKCORP.DAX"},
+      {"/Srv/door games/igm/varkplay.dat", "/Srv/door games/igm/VARKPLAY.DAX"},
+      {"relative/dir/varkcorp.dat", "relative/dir/VARKCORP.DAX"},
+      {"/srv/\xe9t\xe9/varkplay.dat", "/srv/\xe9t\xe9/VARKPLAY.DAX"},
+      {"name1", "NAMEX"},
       {"", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(LockFileName(c.data), c.lock) << c.data;
+}
+
+// Each look at the lock costs the same few lstat calls whatever the
+// directory holds: the name in the data file's case, in capitals, in small
+// letters. Those are the spellings DOS programs under an emulator give.
+TEST(FindLockFile, SeesTheLockInTheDataFilesCaseInCapitalsOrInSmallLettersOnly) {
+  struct Case {
+    const char* what;
+    std::string data;
+    Names present;
+    std::optional<std::string> found;
+  };
+  const std::vector<Case> cases = {
+      {"none", "VARKPLAY.DAT", {"VARKPLAY.DAT", "VARKCORP.DAX"}, std::nullopt},
+      {"capitals", "VARKPLAY.DAT", {"VARKPLAY.DAX"}, "VARKPLAY.DAX"},
+      {"small letters beside capitals", "VARKPLAY.DAT", {"varkplay.dax"}, "varkplay.dax"},
+      {"capitals beside small letters", "varkplay.dat", {"VARKPLAY.DAX"}, "VARKPLAY.DAX"},
+      {"the data file's own case", "VarkPlay.DaT", {"VarkPlay.DaX"}, "VarkPlay.DaX"},
+      {"the data file's own case first", "varkplay.dat", {"VARKPLAY.DAX", "varkplay.dax"}, "varkplay.dax"},
+      {"capitals before small letters", "VarkPlay.Dat", {"VARKPLAY.DAX", "varkplay.dax"}, "VARKPLAY.DAX"},
+      {"a mixed case of its own is not seen", "VARKPLAY.DAT", {"VarkPlay.dAx"}, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    for (const std::string& name : c.present) dir.Write(name, "");
+    std::optional<std::string> found = FindLockFile(dir / c.data);
+    if (c.found)
+      EXPECT_EQ(found, dir / *c.found);
+    else
+      EXPECT_EQ(found, std::nullopt);
+  }
 }
 
 TEST(FileLock, WithoutAnyLockIsTakenAtOnceAsAnEmptyFileAndReleased) {
@@ -52,6 +86,43 @@ TEST(FileLock, WithoutAnyLockIsTakenAtOnceAsAnEmptyFileAndReleased) {
   ReleaseFileLock(lock);
   EXPECT_EQ(ListDirectory(dir.path()), Names{});
   ReleaseFileLock(lock);  // already released: nothing happens
+}
+
+TEST(FileLock, BesideADataFileInSmallLettersTheLockIsMadeInCapitals) {
+  TempDir dir;
+  FakeClock clock;
+  FileLock lock = AcquireFileLock(clock, dir / "varkplay.dat");
+  EXPECT_EQ(lock.FileName(), dir / "VARKPLAY.DAX");
+  EXPECT_EQ(ListDirectory(dir.path()), Names{"VARKPLAY.DAX"});
+  ReleaseFileLock(lock);
+  EXPECT_EQ(ListDirectory(dir.path()), Names{});
+}
+
+// A DOS node under an emulator may write its record after it removed its
+// lock. After a lock it waited on has gone, the program pauses before it
+// creates its own; a lock made again meanwhile is waited for as before.
+TEST(FileLock, AfterALockItWaitedOnHasGoneItSettlesBeforeCreatingItsOwn) {
+  TempDir dir;
+  std::optional<LockHolder> node(std::in_place, dir / "VARKPLAY.DAX");
+  FakeClock clock;
+  const std::uint64_t start = clock.NowMs();
+  std::vector<std::pair<std::uint64_t, Names>> looks;  // after each sleep: when, and what the directory held
+  bool relocked = false;
+  clock.onSleep = [&](std::uint64_t now) {
+    looks.push_back({now - start, ListDirectory(dir.path())});
+    if (now - start == 100) node.reset(), ::unlink((dir / "VARKPLAY.DAX").c_str());
+    if (now - start == 100 + LockSettleMs && !relocked) {
+      relocked = true;  // the node takes its lock again during the pause
+      node.emplace(dir / "varkplay.dax");
+    }
+    if (now - start == 300 + LockSettleMs) node.reset(), ::unlink((dir / "varkplay.dax").c_str());
+  };
+  FileLock lock = AcquireFileLock(clock, dir / "VARKPLAY.DAT");
+  EXPECT_EQ(clock.NowMs() - start, 300u + 2 * LockSettleMs);
+  ASSERT_GE(looks.size(), 2u);
+  EXPECT_EQ(looks.back().first, 300u + 2 * LockSettleMs);
+  EXPECT_EQ(looks.back().second, Names{}) << "nothing of ours during the pause";
+  EXPECT_EQ(ListDirectory(dir.path()), Names{"VARKPLAY.DAX"});
 }
 
 TEST(FileLock, ReleasingALockThatIsAlreadyGoneIsNoError) {
@@ -85,13 +156,15 @@ struct HolderCase {
 };
 
 TEST(FileLock, WaitsForAnotherProcessOrTakesAStaleLockOverAfter55Ticks) {
+  // Once the lock is gone, the settling pause comes before the create.
+  constexpr std::uint64_t Settle = LockSettleMs;
   const std::vector<HolderCase> cases = {
-      {"released within the limit", "VARKPLAY.DAX", 1000, 1000, 1000 + LockPollMs, 0},
-      {"released just before the limit", "VARKPLAY.DAX", 3015, 3015, 3020, 0},
-      {"never released", "VARKPLAY.DAX", std::nullopt, LockTimeoutMs, LockTimeoutMs + LockPollMs, 1},
-      {"small letters, released", "varkplay.dax", 500, 500, 500 + LockPollMs, 0},
-      {"small letters, never released", "varkplay.dax", std::nullopt, LockTimeoutMs, LockTimeoutMs + LockPollMs, 1},
-      {"mixed case, never released", "VarkPlay.dAx", std::nullopt, LockTimeoutMs, LockTimeoutMs + LockPollMs, 1},
+      {"released within the limit", "VARKPLAY.DAX", 1000, 1000 + Settle, 1000 + LockPollMs + Settle, 0},
+      {"released just before the limit", "VARKPLAY.DAX", 3015, 3015 + Settle, 3020 + Settle, 0},
+      {"never released", "VARKPLAY.DAX", std::nullopt, LockTimeoutMs + Settle, LockTimeoutMs + LockPollMs + Settle, 1},
+      {"small letters, released", "varkplay.dax", 500, 500 + Settle, 500 + LockPollMs + Settle, 0},
+      {"small letters, never released", "varkplay.dax", std::nullopt, LockTimeoutMs + Settle,
+       LockTimeoutMs + LockPollMs + Settle, 1},
   };
   for (const HolderCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -111,7 +184,8 @@ TEST(FileLock, WaitsForAnotherProcessOrTakesAStaleLockOverAfter55Ticks) {
     const std::uint64_t waited = clock.NowMs() - start;
     EXPECT_GE(waited, c.minWait);
     EXPECT_LE(waited, c.maxWait);
-    EXPECT_EQ(waited, std::uint64_t{LockPollMs} * static_cast<std::uint64_t>(clock.sleeps));  // it slept, never spun
+    // It slept, never spun: polls, then one settling pause.
+    EXPECT_EQ(waited, std::uint64_t{LockPollMs} * static_cast<std::uint64_t>(clock.sleeps - 1) + Settle);
     EXPECT_EQ(takeovers, c.takeovers);
     EXPECT_EQ(ListDirectory(dir.path()), Names{"VARKPLAY.DAX"});
     ReleaseFileLock(lock);
@@ -177,7 +251,7 @@ TEST(FileLock, WhenAnotherProcessCreatesTheLockFirstTheWaitGoesOn) {
   });
   EXPECT_EQ(creates, 2);
   EXPECT_EQ(takeovers, 0);
-  EXPECT_EQ(clock.NowMs() - start, 500u);
+  EXPECT_EQ(clock.NowMs() - start, 500u + LockSettleMs);
   EXPECT_EQ(ListDirectory(dir.path()), Names{"VARKPLAY.DAX"});
 }
 
@@ -196,7 +270,7 @@ TEST(FileLock, AfterALostRaceTheLimitStillCountsFromTheStartOfTheWait) {
   });
   const std::uint64_t waited = clock.NowMs() - start;
   EXPECT_GE(waited, LockTimeoutMs);
-  EXPECT_LE(waited, LockTimeoutMs + LockPollMs);  // not 2000 + 3021
+  EXPECT_LE(waited, LockTimeoutMs + LockPollMs + LockSettleMs);  // not 2000 + 3021
   EXPECT_EQ(takeovers, 1);
 }
 

@@ -8,6 +8,7 @@
 
 #include "data/database.h"
 #include "data/demo_data.h"
+#include "data/record_file.h"
 #include "data_test_support.h"
 #include "support/temp_dir.h"
 
@@ -151,6 +152,59 @@ TEST_F(Merge, CorpseFieldsEditedWinAndTheNodesOtherChangesSurvive) {
     EXPECT_EQ(db.CurrentCorpse, expected);
     ReadCorpseAt(db, 1);
     EXPECT_EQ(db.SearchCorpse, expected);
+  }
+}
+
+// The lock fails to keep a writer out (a node's test-then-create is not
+// atomic, a takeover, a node's release removing our lock): it changes the
+// record between this program's read and its write. Only the edited fields
+// are written, so every other byte keeps the other writer's value.
+TEST_F(Merge, OnlyTheEditedFieldsAreWrittenSoAWriterIgnoringTheLockKeepsItsChanges) {
+  struct Case {
+    const char* what;
+    std::function<void(PlayerRecord&)> sysop;  // the edit in memory
+    FieldSet setFields;                        // set by a command whatever the copy read held
+    std::function<void(PlayerRecord&)> other;  // written by the other writer after the read
+    std::function<void(PlayerRecord&)> expected;
+  };
+  const PlayerRecord read = DemoPlayers()[3];
+  const auto everyFieldChanged = [](PlayerRecord& r) {
+    r.RealName.SetText("Someone else entirely"), r.KarnName.SetText("Other"), r.KarnPlayerNumber = 99;
+    r.VisitsToday = 9, r.WisdomPoints = 777, r.MaxHitPoints = 11, r.StrengthPoints = 12, r.DefensePoints = 13;
+    r.CharmPoints = 14, r.GemsStolen = 15, r.KidsKilled = 16, r.HorseKills = 17, r.WarriorKills = 18;
+    r.AttacksToday = 19, r.RescuedByFairy = 7;
+  };
+  const std::vector<Case> cases = {
+      {"a field not edited keeps the other writer's value", [](PlayerRecord& r) { r.StrengthPoints = 150; }, 0,
+       [](PlayerRecord& r) { r.WisdomPoints += 1000; },
+       [](PlayerRecord& r) { r.StrengthPoints = 150, r.WisdomPoints += 1000; }},
+      {"no byte outside the edited field is written", [](PlayerRecord& r) { r.StrengthPoints = 150; }, 0,
+       everyFieldChanged, [&](PlayerRecord& r) { everyFieldChanged(r), r.StrengthPoints = 150; }},
+      {"adjacent edited fields and a lone one",
+       [](PlayerRecord& r) { r.VisitsToday = 1, r.WisdomPoints = 2, r.RescuedByFairy = 0; }, 0, everyFieldChanged,
+       [&](PlayerRecord& r) { everyFieldChanged(r), r.VisitsToday = 1, r.WisdomPoints = 2, r.RescuedByFairy = 0; }},
+      {"a field a command set is written though it equals the copy read", [](PlayerRecord&) {},
+       FieldBitOf(&PlayerRecord::VisitsToday), everyFieldChanged,
+       [&](PlayerRecord& r) { everyFieldChanged(r), r.VisitsToday = DemoPlayers()[3].VisitsToday; }},
+      {"nothing edited writes nothing", [](PlayerRecord&) {}, 0, everyFieldChanged, everyFieldChanged},
+  };
+  const RecordFileFormat format{"VARKPLAY.DAT", PlayerRecord::Size, PlayerFields};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WritePlayerFile(players, DemoPlayers());
+    PlayerRecord memory = read;
+    c.sysop(memory);
+    const PlayerBytes lastKnown = Encode(read);
+    const PlayerBytes edited = Encode(memory);
+    PlayerBytes merged{};
+    int takeovers = 0;
+    RecordEdit edit{edited, lastKnown.data(), c.setFields, 0, {}};
+    ASSERT_TRUE(WriteRecordMerged({clock, takeovers}, players, format, 3, edit, merged,
+                                  [&] { NodeChangesPlayer(3, c.other); }));
+    PlayerRecord expected = read;
+    c.expected(expected);
+    EXPECT_EQ(PlayerInFile(3), expected);
+    EXPECT_EQ(test::ListDirectory(dir.path()), (std::vector<std::string>{"VARKCORP.DAT", "VARKPLAY.DAT"}));
   }
 }
 

@@ -19,6 +19,7 @@ struct EditCase {
   std::string rowText;
   int valueColumn;
   std::uint8_t valueAttr;
+  bool writes = true;  // false: the command set no field, so no byte is written
 };
 
 const EditCase kEdits[] = {
@@ -56,18 +57,20 @@ const EditCase kEdits[] = {
     {"ToggleNopeToYes", 0, [](KeyScript& k) { k.Type("E"); }, [](PlayerRecord& r) { r.RescuedByFairy = 1; }, 14,
      RowText({{3, "(E) Rescued by Fairy? : Yes!"}}), 27, YellowAttr},
     {"ToggleLeavesAStoredTwo", 6, [](KeyScript& k) { k.Type("E"); }, [](PlayerRecord&) {}, 14,
-     RowText({{3, "(E) Rescued by Fairy? : Yes!"}}), 27, YellowAttr},
+     RowText({{3, "(E) Rescued by Fairy? : Yes!"}}), 27, YellowAttr, false},
     {"RefusedNumberThenCancel", 0,
      [](KeyScript& k) {
        Backspaces(k.Type("4"), 1).Type("26").Press(EnterKey);
        k.Press(EnterKey).Press(EscapeKey);
      },
-     [](PlayerRecord&) {}, 6, RowText({{3, "(3) KARN Player #   : 1"}, {38, "(4) Visits Today : 2"}}), 57, YellowAttr},
+     [](PlayerRecord&) {}, 6, RowText({{3, "(3) KARN Player #   : 1"}, {38, "(4) Visits Today : 2"}}), 57, YellowAttr,
+     false},
     {"CancelKeepsTheValue", 0, [](KeyScript& k) { Backspaces(k.Type("7"), 1).Type("9").Press(EscapeKey); },
-     [](PlayerRecord&) {}, 9, RowText({{3, "(7) Strength Points : 150"}}), 25, YellowAttr},
+     [](PlayerRecord&) {}, 9, RowText({{3, "(7) Strength Points : 150"}}), 25, YellowAttr, false},
     {"AcceptedUnchangedNameKeepsItsLengthByte", 7, [](KeyScript& k) { k.Type("1").Press(EnterKey); },
      [](PlayerRecord&) {}, 4,
-     RowText({{3, "(1) Real Name       : Olaf Overlong, whose length byte claims sixty ch.."}}), 25, LightCyanAttr},
+     RowText({{3, "(1) Real Name       : Olaf Overlong, whose length byte claims sixty ch.."}}), 25, LightCyanAttr,
+     false},
 };
 
 class PlayerEdit : public ::testing::TestWithParam<EditCase> {};
@@ -83,7 +86,8 @@ TEST_P(PlayerEdit, WritesTheRecordAtOnceAndRedrawsTheValueInPlace) {
   std::vector<PlayerRecord> expected = DemoPlayers();
   c.change(expected[c.index]);
   EXPECT_EQ(bench.Bytes(), BytesOf(expected));
-  EXPECT_TRUE(bench.WrittenSinceAged()) << "every edit writes, also one that changes nothing";
+  EXPECT_EQ(bench.WrittenSinceAged(), c.writes)
+      << "a confirmed value and a toggle write, also an unchanged one; Escape and an unchanged text write nothing";
   EXPECT_FALSE(bench.LockFileLeft());
   EXPECT_EQ(bench.Row(c.row), c.rowText) << bench.Dump();
   EXPECT_EQ(bench.vm.AttrAt(c.valueColumn, c.row), c.valueAttr);
@@ -111,6 +115,83 @@ TEST(PlayerEdit, ARefusedNumberIsExplainedAndTheDialogStaysOpen) {
   expected[0].VisitsToday = 10;
   EXPECT_EQ(bench.Bytes(), BytesOf(expected));
 }
+
+// A game node changes the shown record after the screen was drawn and
+// before the command. What the command sets is written whatever the copy
+// read last held; what it does not set keeps the node's value.
+struct NodeChangeCase {
+  const char* name;
+  std::function<void(PlayerRecord&)> atStart;   // the record as read and shown
+  std::function<void(PlayerRecord&)> node;      // what the node then writes
+  std::function<void(KeyScript&)> keys;         // the command; "Q" follows
+  std::function<void(PlayerRecord&)> expected;  // applied to the record as the node left it
+  int row;
+  std::string rowText;  // after the command: what the file now holds
+};
+
+PlayerRecord CalmPlayer() {
+  PlayerRecord r;
+  r.RealName.SetText("Calm Player");
+  r.KarnName.SetText("Calm");
+  r.KarnPlayerNumber = 12;
+  r.VisitsToday = 3;
+  return r;
+}
+
+const NodeChangeCase kNodeChanges[] = {
+    {"NewDayOnWhatTheNodeWrote", [](PlayerRecord&) {},
+     [](PlayerRecord& r) {
+       r.KarnPlayerNumber = 200, r.AttacksToday = 3, r.RescuedByFairy = 1, r.KarnName.SetText("Renamed");
+     },
+     [](KeyScript& k) { k.Type("*").Press(EnterKey); },  // one advisory: the Visits shown
+     [](PlayerRecord& r) { r.KarnPlayerNumber = 160, r.AttacksToday = 0, r.RescuedByFairy = 0, r.VisitsToday = 0; }, 6,
+     RowText({{3, "(3) KARN Player #   : 160"}, {38, "(4) Visits Today : None"}})},
+    {"NewDayKeepsANodesNumberOf160OrLess", [](PlayerRecord& r) { r.KarnPlayerNumber = 200; },
+     [](PlayerRecord& r) { r.KarnPlayerNumber = 150, r.VisitsToday = 5, r.WisdomPoints = -4; },
+     [](KeyScript& k) { k.Type("*").Press(EnterKey).Press(EnterKey); },  // number and Visits
+     [](PlayerRecord& r) { r.VisitsToday = 0, r.WisdomPoints = 0; }, 6,
+     RowText({{3, "(3) KARN Player #   : 150"}, {38, "(4) Visits Today : None"}})},
+    {"ConfirmedNumberEqualToTheStaleOne", [](PlayerRecord&) {}, [](PlayerRecord& r) { r.VisitsToday = 4; },
+     [](KeyScript& k) { k.Type("4").Press(EnterKey); }, [](PlayerRecord& r) { r.VisitsToday = 3; }, 6,
+     RowText({{3, "(3) KARN Player #   : 12"}, {38, "(4) Visits Today : 3"}})},
+    {"EscapeKeepsTheNodesValue", [](PlayerRecord&) {}, [](PlayerRecord& r) { r.VisitsToday = 4; },
+     [](KeyScript& k) { Backspaces(k.Type("4"), 1).Type("7").Press(EscapeKey); }, [](PlayerRecord&) {}, 6,
+     RowText({{3, "(3) KARN Player #   : 12"}, {38, "(4) Visits Today : 4"}})},
+    {"UnchangedTextKeepsTheNodesBytes", [](PlayerRecord&) {},
+     [](PlayerRecord& r) { r.RealName.SetText(std::string(50, 'n')), r.RealName.length = 55; },
+     [](KeyScript& k) { k.Type("1").Press(EnterKey); }, [](PlayerRecord&) {}, 4,
+     RowText({{3, "(1) Real Name       : " + std::string(50, 'n')}})},
+    {"ToggleOfTheShownFlag", [](PlayerRecord&) {}, [](PlayerRecord& r) { r.VisitsToday = 9; },
+     [](KeyScript& k) { k.Type("E"); }, [](PlayerRecord& r) { r.RescuedByFairy = 1; }, 6,
+     RowText({{3, "(3) KARN Player #   : 12"}, {38, "(4) Visits Today : 9"}})},
+};
+
+class PlayerNodeChange : public ::testing::TestWithParam<NodeChangeCase> {};
+
+TEST_P(PlayerNodeChange, TheCommandSetsItsFieldsOnWhatTheFileHoldsAndNothingElse) {
+  const NodeChangeCase& c = GetParam();
+  std::vector<PlayerRecord> players = DemoPlayers();
+  players.resize(3);
+  players[1] = CalmPlayer();
+  c.atStart(players[1]);
+  PlayerBench bench(1, players);
+  std::vector<PlayerRecord> byNode = players;
+  c.node(byNode[1]);
+  bench.keys.Then([&] { bench.WriteFile(byNode); });
+  c.keys(bench.keys);
+  bench.keys.Type("Q");
+  ASSERT_TRUE(bench.Run()) << bench.Dump();
+
+  std::vector<PlayerRecord> expected = byNode;
+  c.expected(expected[1]);
+  EXPECT_EQ(bench.Bytes(), BytesOf(expected));
+  EXPECT_EQ(bench.db.CurrentPlayer, expected[1]) << "the record shown is the record in the file";
+  EXPECT_EQ(bench.Row(c.row), c.rowText) << bench.Dump();
+  EXPECT_FALSE(bench.LockFileLeft());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PlayerNodeChange, ::testing::ValuesIn(kNodeChanges),
+                         [](const ::testing::TestParamInfo<NodeChangeCase>& c) { return std::string(c.param.name); });
 
 struct DialogCase {
   char key;
