@@ -63,10 +63,11 @@ class ColorScheme {
   std::vector<ColorPair> pairs_;
 };
 
-// Whether two cells look the same on the terminal. A blank shows nothing of
-// its foreground, and the program clears in whatever colour happens to be
-// set, so redrawing a blank whose foreground alone changed would only cost
-// bytes: about three quarters of those a step between two records sends.
+// Whether two cells look the same on the terminal: a blank shows nothing of
+// its foreground. Settling a row (below) changes only what this leaves unseen.
+// Skipping such blanks instead of settling them left runs of blanks in mixed
+// foregrounds on the terminal, and every later run of text across them paid a
+// colour change per blank.
 bool LooksAlike(const Cell& a, const Cell& b);
 
 // Gives each blank of a row the foreground of the cell before it (the first
