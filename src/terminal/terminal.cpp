@@ -73,12 +73,14 @@ std::uint64_t MonotonicMs() {
 
 int PollTimeout(std::uint64_t ms) { return ms > INT_MAX ? INT_MAX : static_cast<int>(ms); }
 
-// TERM as it can stand in a message: its control bytes would act on the
-// terminal the message is read on.
+// TERM as it can stand in a message: its control bytes (the 8-bit ones
+// included) would act on the terminal the message is read on.
 std::string Printable(const char* text) {
   std::string out;
-  for (const char* p = text; *p != '\0' && out.size() < 64; ++p)
-    out += static_cast<unsigned char>(*p) < 0x20 || *p == 0x7F ? '?' : *p;
+  for (const char* p = text; *p != '\0' && out.size() < 64; ++p) {
+    auto byte = static_cast<unsigned char>(*p);
+    out += byte < 0x20 || byte >= 0x7F ? '?' : *p;
+  }
   return out;
 }
 

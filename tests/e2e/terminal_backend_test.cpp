@@ -288,7 +288,7 @@ TEST(TerminalBackend, RefusesToRunWithoutAUsableTerminal) {
       {"exec " + probe, "", "ZEROVIRO needs to know the terminal type, but TERM is not set."},
       {"exec " + probe, "dumb", "ZEROVIRO cannot work on the terminal type \"dumb\" (TERM): no cursor addressing."},
       // A control byte in TERM reaches the message as "?", not as a control.
-      {"exec " + probe, "no\x1b[31m", "ZEROVIRO does not know the terminal type \"no?[31m\" (TERM)."},
+      {"exec " + probe, "no\x1b[31m\x9b" "0m", "ZEROVIRO does not know the terminal type \"no?[31m?0m\" (TERM)."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script + " with TERM=" + c.term);
