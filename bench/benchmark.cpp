@@ -4,7 +4,8 @@
 //     on row 9, cursor at column 37), median of several runs, against
 //     `dialog --msgbox` drawing its box in the same pseudo-terminal size;
 //   - terminal traffic: bytes the terminal receives for a "]" step between
-//     two similar players, against the editor screen's full first draw;
+//     two similar players, against the editor screen's full first draw,
+//     with TERM=xterm (8 colours described) and xterm-256color;
 //   - CPU share of a wait for a lock file nobody removes (the 3-second
 //     takeover), on a real clock;
 //   - search scan rate over 10,000 players without a hit, each record read
@@ -113,8 +114,10 @@ std::vector<PlayerRecord> SimilarPlayers(int count) {
   return players;
 }
 
-PtySession Start(const std::string& program, std::vector<std::string> arguments, const std::string& directory) {
+PtySession Start(const std::string& program, std::vector<std::string> arguments, const std::string& directory,
+                 const std::string& term = "xterm-256color") {
   PtySession::Options options;
+  options.environment["TERM"] = term;
   options.program = program;
   options.arguments = std::move(arguments);
   options.workingDirectory = directory;
@@ -221,10 +224,11 @@ void StartUp(int runs) {
 }
 
 // The editing session: terminal traffic on the way, peak memory at the end.
-void EditingSession() {
+// The traffic depends on the terminal type: 16 colours or bold for the bright ones.
+void EditingSession(const std::string& term) {
   Installation install;
   WritePlayerFile(install.data + "/VARKPLAY.DAT", SimilarPlayers(3));
-  PtySession app = Start(ZEROVIRO_BINARY, {}, install.dir.path());
+  PtySession app = Start(ZEROVIRO_BINARY, {}, install.dir.path(), term);
   auto expect = [&](bool reached, const char* what) {
     if (!reached) throw Failure(std::string("editing session: no ") + what + "\n" + app.Dump());
   };
@@ -243,8 +247,8 @@ void EditingSession() {
   app.Send("]");
   expect(app.WaitFor([&] { return shows("Record Number: 2 of 3") && shows("Player 00002"); }, patience), "step");
   const std::uint64_t step = app.BytesReceived() - beforeStep;
-  ReportReference("terminal bytes: full first draw of the editor", std::to_string(fullDraw) + " bytes");
-  Report("terminal bytes: one \"]\" step", std::to_string(step) + " bytes",
+  ReportReference("terminal bytes: full first draw of the editor, " + term, std::to_string(fullDraw) + " bytes");
+  Report("terminal bytes: one \"]\" step, " + term, std::to_string(step) + " bytes",
          "at most a quarter: " + std::to_string(fullDraw / 4) + " bytes", step * 4 <= fullDraw);
 
   app.Send("7");
@@ -277,7 +281,7 @@ void EditingSession() {
   std::optional<e2e::ExitStatus> ended = app.WaitExit(patience);
   expect(ended && *ended == e2e::ExitStatus::Code(0), "exit with code 0");
   if (peakKb < 0) throw Failure("VmHWM not found in /proc/<pid>/status");
-  Report("peak resident memory of an editing session", Format("%.2f MB", static_cast<double>(peakKb) / 1024),
+  Report("peak resident memory of an editing session, " + term, Format("%.2f MB", static_cast<double>(peakKb) / 1024),
          "under 8 MB", peakKb < 8 * 1024);
 }
 
@@ -358,12 +362,14 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "Usage: benchmark [start-up runs]\n");
     return 2;
   }
-  std::printf("ZEROVIRO benchmark: %s build, %ld CPUs, terminal 80 x 25 (xterm-256color)\n\n", ZEROVIRO_BUILD_TYPE,
+  std::printf("ZEROVIRO benchmark: %s build, %ld CPUs, terminal 80 x 25 (xterm-256color unless named)\n\n",
+              ZEROVIRO_BUILD_TYPE,
               sysconf(_SC_NPROCESSORS_ONLN));
   PrintLine("measure", "result", "goal", "");
   try {
     StartUp(runs);
-    EditingSession();
+    EditingSession("xterm");
+    EditingSession("xterm-256color");
     StaleLockWait();
     SearchScan();
   } catch (const Failure& failure) {

@@ -51,15 +51,15 @@ void ReportOnStderr(const std::string& message) { std::cerr << zv::EscapeForTerm
 
 int main(int argc, char** argv) {
   std::vector<std::string> arguments(argv + 1, argv + argc);
-  for (const std::string& argument : arguments) {
-    if (argument == "--help") {
-      std::cout << Usage;
-      return 0;
-    }
-    if (argument == "--version") {
-      std::cout << "ZEROVIRO v1.10\n";
-      return 0;
-    }
+  // Only as the first argument, like /DEBUG: a later "--version" is one of the
+  // ignored arguments, not a request.
+  if (!arguments.empty() && arguments[0] == "--help") {
+    std::cout << Usage;
+    return 0;
+  }
+  if (!arguments.empty() && arguments[0] == "--version") {
+    std::cout << "ZEROVIRO v1.10\n";
+    return 0;
   }
 
   std::setlocale(LC_ALL, "");

@@ -41,6 +41,14 @@ CellStyle ColorScheme::StyleOf(std::uint8_t attribute) const {
       style.pair = PairNumber(fg, bg);
       break;
     case Depth::Eight:
+      if (fg == DarkGray && bg == Black) {
+        // The shadow's colour: bold black stays black on many terminals and
+        // the shadowed text would vanish; dim light gray looks dark gray
+        // where dim is drawn and stays readable where it is not.
+        style.dim = true;
+        style.pair = PairNumber(LightGray, Black);
+        break;
+      }
       style.bold = (fg & 8) != 0;
       style.pair = PairNumber(fg & 7, bg);
       break;
@@ -64,6 +72,36 @@ bool LooksAlike(const Cell& a, const Cell& b) {
   // Background and blink still show (reverse video draws a blank's
   // background where a terminal has no colours).
   return IsBlankGlyph(a.ch) && IsBlankGlyph(b.ch) && (a.attr & 0xF0) == (b.attr & 0xF0);
+}
+
+void SettleBlankForegrounds(std::span<Cell> row) {
+  // A row of blanks alone takes one fixed foreground, so that its form does
+  // not hang on the colour it happened to be cleared in.
+  std::uint8_t foreground = LightGray;
+  for (const Cell& cell : row)
+    if (!IsBlankGlyph(cell.ch)) {
+      foreground = cell.attr & 0x0F;
+      break;
+    }
+  for (Cell& cell : row) {
+    if (IsBlankGlyph(cell.ch))
+      cell.attr = static_cast<std::uint8_t>((cell.attr & 0xF0) | foreground);
+    else
+      foreground = cell.attr & 0x0F;
+  }
+}
+
+std::optional<std::string> SixteenColorType(std::string_view type) {
+  // xterm itself, GNU screen and tmux: all three have taken the bright
+  // colours for decades, whatever their default descriptions say.
+  for (std::string_view known : {"xterm", "screen", "screen-bce", "tmux"})
+    if (type == known) {
+      std::string rich(type.substr(0, type.find('-')));
+      rich += "-256color";
+      if (type.ends_with("-bce")) rich += "-bce";
+      return rich;
+    }
+  return std::nullopt;
 }
 
 }  // namespace zv

@@ -3,6 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/screen.h"
@@ -29,6 +33,7 @@ struct CellStyle {
   bool bold = false;
   bool blink = false;
   bool reverse = false;
+  bool dim = false;
   bool operator==(const CellStyle&) const = default;
 };
 
@@ -38,7 +43,8 @@ class ColorScheme {
   // (both 0 when it has no colours).
   //  - 16 colours and 129 pairs: every foreground and background as itself;
   //  - 8 colours and 64 pairs: bright foregrounds as bold, pair 0 for light
-  //    gray on black when pair 64 does not exist;
+  //    gray on black when pair 64 does not exist; dark gray on black as dim
+  //    light gray, because many terminals draw bold black as black;
   //  - anything less: no colours; bold for bright foregrounds, reverse video
   //    for a background other than black.
   ColorScheme(int colors, int colorPairs);
@@ -57,10 +63,23 @@ class ColorScheme {
   std::vector<ColorPair> pairs_;
 };
 
-// Whether two cells look the same on the terminal. A blank shows nothing of
-// its foreground, and the program clears in whatever colour happens to be
-// set, so redrawing a blank whose foreground alone changed would only cost
-// bytes: about three quarters of those a step between two records sends.
+// Whether two cells look the same on the terminal: a blank shows nothing of
+// its foreground. Settling a row (below) changes only what this leaves unseen.
+// Skipping such blanks instead of settling them left runs of blanks in mixed
+// foregrounds on the terminal, and every later run of text across them paid a
+// colour change per blank.
 bool LooksAlike(const Cell& a, const Cell& b);
+
+// Gives each blank of a row the foreground of the cell before it (the first
+// blanks that of the first cell with ink), so that text and the blanks around
+// it are drawn without a colour change between them. Visible ink, background
+// and blink stay as they are.
+void SettleBlankForegrounds(std::span<Cell> row);
+
+// The terminal type to describe the terminal with, when the type it names
+// offers only 8 colours although every terminal answering to that name takes
+// the 16 ANSI colours (SGR 90-97): the same terminal with 256 colours, of which
+// only the first 16 are used. Nothing for every other type.
+std::optional<std::string> SixteenColorType(std::string_view type);
 
 }  // namespace zv

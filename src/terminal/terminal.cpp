@@ -27,6 +27,7 @@
 
 #include "platform/cp437.h"
 #include "platform/interrupts.h"
+#include "terminal/capabilities.h"
 #include "terminal/colors.h"
 #include "terminal/glyphs.h"
 #include "terminal/key_decoder.h"
@@ -72,6 +73,17 @@ std::uint64_t MonotonicMs() {
 }
 
 int PollTimeout(std::uint64_t ms) { return ms > INT_MAX ? INT_MAX : static_cast<int>(ms); }
+
+// TERM as it can stand in a message: its control bytes (the 8-bit ones
+// included) would act on the terminal the message is read on.
+std::string Printable(const char* text) {
+  std::string out;
+  for (const char* p = text; *p != '\0' && out.size() < 64; ++p) {
+    auto byte = static_cast<unsigned char>(*p);
+    out += byte < 0x20 || byte >= 0x7F ? '?' : *p;
+  }
+  return out;
+}
 
 chtype LineCharacter(LineGlyph glyph) {
   switch (glyph) {
@@ -204,13 +216,27 @@ void Terminal::Impl::Start() {
   // after SIGCONT) and leaves its handler behind; it is put back in Restore.
   sigaction(SIGTSTP, nullptr, &savedStop);
   std::fflush(stdout);
-  curses = newterm(nullptr, stdout, stdin);
+  const char* type = std::getenv("TERM");
+  if (type == nullptr || *type == '\0') {
+    Restore();
+    throw std::runtime_error("ZEROVIRO needs to know the terminal type, but TERM is not set.");
+  }
+  switch (CheckTerminalType(type)) {
+    case TypeCheck::Usable:
+      break;
+    case TypeCheck::Unknown:
+      Restore();
+      throw std::runtime_error("ZEROVIRO does not know the terminal type \"" + Printable(type) + "\" (TERM).");
+    case TypeCheck::NoCursorAddressing:
+      Restore();
+      throw std::runtime_error("ZEROVIRO cannot work on the terminal type \"" + Printable(type) +
+                               "\" (TERM): no cursor addressing.");
+  }
+  if (auto rich = SixteenColorType(type)) curses = newterm(rich->c_str(), stdout, stdin);
+  if (curses == nullptr) curses = newterm(type, stdout, stdin);
   if (curses == nullptr) {
     Restore();
-    const char* type = std::getenv("TERM");
-    if (type == nullptr || *type == '\0')
-      throw std::runtime_error("ZEROVIRO needs to know the terminal type, but TERM is not set.");
-    throw std::runtime_error(std::string("ZEROVIRO does not know the terminal type \"") + type + "\" (TERM).");
+    throw std::runtime_error("ZEROVIRO does not know the terminal type \"" + Printable(type) + "\" (TERM).");
   }
   raw();
   noecho();
@@ -291,6 +317,7 @@ void Terminal::Impl::DrawCell(int row, int column, Cell cell) {
   if (style.bold) attributes |= A_BOLD;
   if (style.blink) attributes |= A_BLINK;
   if (style.reverse) attributes |= A_REVERSE;
+  if (style.dim) attributes |= A_DIM;
   if (utf8) {
     wchar_t text[2] = {static_cast<wchar_t>(Cp437ToUnicode(cell.ch)), L'\0'};
     cchar_t glyph;
@@ -312,14 +339,19 @@ void Terminal::Impl::Present() {
   } else {
     // Hidden before drawing, shown after: the cursor never flashes where it does not belong.
     if (!screen.CursorVisible()) ShowCursor(false);
-    for (int row = 1; row <= Screen::Rows; ++row)
+    std::array<Cell, Screen::Columns> settled;
+    for (int row = 1; row <= Screen::Rows; ++row) {
+      for (int column = 1; column <= Screen::Columns; ++column)
+        settled[static_cast<std::size_t>(column - 1)] = screen.At(column, row);
+      SettleBlankForegrounds(settled);
       for (int column = 1; column <= Screen::Columns; ++column) {
-        const Cell& cell = screen.At(column, row);
+        const Cell& cell = settled[static_cast<std::size_t>(column - 1)];
         Cell& last = shown[static_cast<std::size_t>((row - 1) * Screen::Columns + (column - 1))];
-        if (shownValid && LooksAlike(cell, last)) continue;
+        if (shownValid && cell == last) continue;
         DrawCell(row - 1, column - 1, cell);
         last = cell;
       }
+    }
     shownValid = true;
     wmove(stdscr, screen.CursorRow() - 1, screen.CursorColumn() - 1);
   }

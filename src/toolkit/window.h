@@ -12,11 +12,13 @@
 
 namespace zv::toolkit {
 
-// The look of all dialogs: a LightGray window with a White double-line frame,
+// The look of all dialogs: a LightGray window with a Blue double-line frame,
 // Black text, Black-on-Green buttons and a dark shadow right and below.
 namespace look {
 constexpr std::uint8_t Body = MakeAttribute(Black, LightGray);
-constexpr std::uint8_t Frame = MakeAttribute(White, LightGray);
+// Blue, not the traditional White: White on LightGray is nearly white on white
+// in most terminals' palettes, Blue stands out on LightGray in all of them.
+constexpr std::uint8_t Frame = MakeAttribute(Blue, LightGray);
 constexpr std::uint8_t Title = MakeAttribute(Black, LightGray);
 constexpr std::uint8_t Field = MakeAttribute(White, Blue);
 constexpr std::uint8_t Button = MakeAttribute(Black, Green);

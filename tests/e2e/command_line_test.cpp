@@ -86,6 +86,20 @@ TEST(CommandLine, HelpMatchesTheManualSynopsis) {
   EXPECT_EQ(second, "       " + synopsis[1]);
 }
 
+TEST(CommandLine, HelpAndVersionCountOnlyAsTheFirstArgument) {
+  // Anywhere else they are ignored like any other argument, so the program
+  // goes on to need a terminal, which it does not have here.
+  for (const char* arguments : {"/DEBUG --version", "/DEBUG --help", "x --version --help"}) {
+    SCOPED_TRACE(arguments);
+    Output out = RunWithoutTerminal(arguments);
+    EXPECT_NE(out.status, 0);
+    EXPECT_EQ(out.text.find("ZEROVIRO v1.10"), std::string::npos) << out.text;
+    EXPECT_EQ(out.text.find("Usage:"), std::string::npos) << out.text;
+    EXPECT_NE(out.text.find("terminal"), std::string::npos) << out.text;
+  }
+  EXPECT_EQ(RunWithoutTerminal("--version /DEBUG").text, "ZEROVIRO v1.10\n");
+}
+
 TEST(CommandLine, WithoutATerminalTheProgramSaysSoAndFails) {
   Output out = RunWithoutTerminal("");
   EXPECT_NE(out.status, 0);

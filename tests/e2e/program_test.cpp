@@ -36,6 +36,75 @@ TEST(Program, DrawsTheSelectionMenuInItsColours) {
   EXPECT_FALSE(app.Cursor().visible);
 }
 
+TEST(Program, GivesTheMenuItsColoursOnEveryKindOfTerminal) {
+  // What the menu's cells receive, terminal type by terminal type: where the
+  // terminal has colours, every cell gets them explicitly (never the
+  // terminal's defaults, which a light theme turns to black on white), and
+  // bright ones are real colours wherever the terminal takes 16; with 8,
+  // they are bold. Without colours, bold alone marks the bright ones.
+  enum class Bright { Colour, Bold, BoldOnly };
+  const struct {
+    const char* term;
+    Bright bright;
+  } cases[] = {
+      {"xterm-256color", Bright::Colour}, {"xterm", Bright::Colour},   {"screen", Bright::Colour},
+      {"linux", Bright::Bold},            {"vt100", Bright::BoldOnly},
+  };
+  const struct {
+    int column, row;
+    DosColor color;
+  } cells[] = {
+      {7, 2, {14, 0, false}},  {16, 2, {11, 0, false}}, {3, 3, {14, 0, false}},  {3, 5, {12, 0, false}},
+      {4, 5, {14, 0, false}},  {7, 5, {11, 0, false}},  {3, 9, {10, 0, false}},  {35, 9, {15, 0, false}},
+      {1, 1, {7, 0, false}},   {40, 4, {7, 0, false}},  {80, 9, {15, 0, false}}, {80, 25, {7, 0, false}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.term);
+    Installation install;
+    PtySession app = Start(install.dir, {}, [&](PtySession::Options& o) { o.environment["TERM"] = c.term; });
+    ASSERT_TRUE(AtMenuPrompt(app));
+    for (const auto& cell : cells) {
+      SCOPED_TRACE("column " + std::to_string(cell.column) + ", row " + std::to_string(cell.row));
+      PtySession::CellLook look = app.LookAt(cell.column, cell.row);
+      bool bright = cell.color.foreground >= 8;
+      std::string text = app.CellText(cell.column, cell.row);
+      if (c.bright == Bright::BoldOnly) {
+        EXPECT_TRUE(look.defaultForeground && look.defaultBackground);
+        if (text != " ") {
+          EXPECT_EQ(look.bold, bright);
+        }
+        continue;
+      }
+      EXPECT_FALSE(look.defaultForeground);
+      EXPECT_FALSE(look.defaultBackground);
+      if (text == " ") {
+        // A blank shows only its background.
+        EXPECT_EQ(app.ColorAt(cell.column, cell.row).background, cell.color.background);
+        continue;
+      }
+      EXPECT_EQ(app.ColorAt(cell.column, cell.row), cell.color);
+      EXPECT_EQ(look.bold, bright && c.bright == Bright::Bold);
+    }
+    for (int row = 1; row <= 25; ++row)
+      for (int column = 1; column <= 80; ++column) {
+        PtySession::CellLook look = app.LookAt(column, row);
+        if (c.bright != Bright::BoldOnly) {
+          ASSERT_FALSE(look.defaultForeground || look.defaultBackground)
+              << "column " << column << ", row " << row << " in the terminal's own colours";
+        }
+      }
+  }
+}
+
+TEST(Program, RefusesATerminalThatCannotAddressTheCursor) {
+  Installation install;
+  PtySession app = Start(install.dir, {}, [](PtySession::Options& o) { o.environment["TERM"] = "dumb"; });
+  EXPECT_EQ(app.WaitExit(), ExitStatus::Code(1));
+  EXPECT_TRUE(app.ContainsText("zeroviro: ZEROVIRO cannot work on the terminal type \"dumb\" (TERM):")) << app.Dump();
+  EXPECT_FALSE(app.ContainsText("Which option")) << app.Dump();
+  EXPECT_TRUE(TerminalRestored(app));
+}
+
 TEST(Program, QuitsThroughTheCreditsBoxWithExitCodeZero) {
   Installation install;
   PtySession app = Start(install.dir);

@@ -446,6 +446,13 @@ DosColor PtySession::ColorAt(int column, int row) const {
   return {SwapRedBlue(fg), SwapRedBlue(bg & 7), cell.attrs.blink != 0};
 }
 
+PtySession::CellLook PtySession::LookAt(int column, int row) const {
+  VTermScreenCell cell{};
+  VTermPos pos{row - 1, column - 1};
+  vterm_screen_get_cell(screen_, pos, &cell);
+  return {VTERM_COLOR_IS_DEFAULT_FG(&cell.fg), VTERM_COLOR_IS_DEFAULT_BG(&cell.bg), cell.attrs.bold != 0};
+}
+
 CursorState PtySession::Cursor() const {
   VTermPos pos{};
   vterm_state_get_cursorpos(vterm_obtain_state(vterm_), &pos);

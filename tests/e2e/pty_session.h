@@ -122,6 +122,14 @@ class PtySession {
   // the nearest of the 16; bold turns a dark foreground bright (as terminals
   // with 8 colours show it) and reverse video swaps foreground and background.
   DosColor ColorAt(int column, int row) const;
+  // How a cell got its look: colours left to the terminal's defaults (which a
+  // sysop's theme decides), and the attributes that stand in for colours.
+  struct CellLook {
+    bool defaultForeground = false;
+    bool defaultBackground = false;
+    bool bold = false;
+  };
+  CellLook LookAt(int column, int row) const;
   CursorState Cursor() const;
   std::string Title() const { return title_; }
   bool AltScreen() const { return altScreen_; }

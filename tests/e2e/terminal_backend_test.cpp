@@ -83,8 +83,16 @@ TEST(TerminalBackend, ShowsTheDosColours) {
     PtySession probe = StartProbe(options);
     ASSERT_TRUE(Ready(probe));
     for (int bg = 0; bg < 8; ++bg)
-      for (int fg = 0; fg < 16; ++fg)
+      for (int fg = 0; fg < 16; ++fg) {
+        if (term == "linux" && fg == 8 && bg == 0) {
+          // The shadow's dark gray on black: dim light gray, never bold black,
+          // which many terminals draw black on black.
+          EXPECT_EQ(probe.ColorAt(1 + fg, 10 + bg), (DosColor{7, 0, false}));
+          EXPECT_FALSE(probe.LookAt(1 + fg, 10 + bg).bold);
+          continue;
+        }
         EXPECT_EQ(probe.ColorAt(1 + fg, 10 + bg), (DosColor{fg, bg, false})) << "fg " << fg << ", bg " << bg;
+      }
     EXPECT_EQ(probe.ColorAt(1, 18), (DosColor{14, 1, true}));  // yellow on blue, blinking
     EXPECT_EQ(probe.ColorAt(1, 1), (DosColor{7, 0, false}));
   }
@@ -278,6 +286,9 @@ TEST(TerminalBackend, RefusesToRunWithoutAUsableTerminal) {
       {"out=$(" + probe + " 2>&1); status=$?; echo \"$out\"; exit $status", "xterm-256color", "ZEROVIRO needs a terminal, but its standard output is not one."},
       {"exec " + probe, "no-such-terminal", "ZEROVIRO does not know the terminal type \"no-such-terminal\" (TERM)."},
       {"exec " + probe, "", "ZEROVIRO needs to know the terminal type, but TERM is not set."},
+      {"exec " + probe, "dumb", "ZEROVIRO cannot work on the terminal type \"dumb\" (TERM): no cursor addressing."},
+      // A control byte in TERM reaches the message as "?", not as a control.
+      {"exec " + probe, "no\x1b[31m\x9b" "0m", "ZEROVIRO does not know the terminal type \"no?[31m?0m\" (TERM)."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script + " with TERM=" + c.term);

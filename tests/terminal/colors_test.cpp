@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <set>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/screen.h"
 
@@ -61,13 +64,85 @@ TEST(ColorScheme, EightColorsShowBrightForegroundsBold) {
       EXPECT_LT(p.pair, pairs);
     }
     for (int attr = 0; attr < 256; ++attr) {
+      if ((attr & 0x7F) == MakeAttribute(DarkGray, Black)) continue;  // the shadow: see below
       CellStyle style = scheme.StyleOf(static_cast<std::uint8_t>(attr));
       SCOPED_TRACE(attr);
       EXPECT_EQ(ColorsOf(scheme, style), std::make_pair(DosToAnsiColor(attr & 7), DosToAnsiColor((attr >> 4) & 7)));
       EXPECT_EQ(style.bold, (attr & 8) != 0);
+      EXPECT_FALSE(style.dim);
       EXPECT_EQ(style.blink, attr >= 128);
     }
   }
+}
+
+TEST(ColorScheme, EightColorsShowTheShadowAsDimLightGrayNotBoldBlack) {
+  // Bold black on black is black on many terminals: the shadowed text would vanish.
+  for (int pairs : {64, 256}) {
+    ColorScheme scheme(8, pairs);
+    for (bool blink : {false, true}) {
+      CellStyle style = scheme.StyleOf(MakeAttribute(DarkGray, Black, blink));
+      EXPECT_EQ(ColorsOf(scheme, style), std::make_pair(7, 0));
+      EXPECT_TRUE(style.dim);
+      EXPECT_FALSE(style.bold);
+      EXPECT_EQ(style.blink, blink);
+    }
+  }
+  // With 16 colours dark gray is a colour of its own.
+  ColorScheme sixteen(256, 32767);
+  EXPECT_FALSE(sixteen.StyleOf(MakeAttribute(DarkGray, Black)).dim);
+  EXPECT_EQ(ColorsOf(sixteen, sixteen.StyleOf(MakeAttribute(DarkGray, Black))), std::make_pair(8, 0));
+}
+
+TEST(SixteenColorType, NamesTheRicherDescriptionOfTerminalsKnownToTakeBrightColours) {
+  const std::pair<const char*, const char*> known[] = {
+      {"xterm", "xterm-256color"},
+      {"screen", "screen-256color"},
+      {"screen-bce", "screen-256color-bce"},
+      {"tmux", "tmux-256color"},
+  };
+  for (auto [type, rich] : known) EXPECT_EQ(SixteenColorType(type), std::optional<std::string>(rich)) << type;
+  // Already rich, or not known to take SGR 90-97 (the Linux console brightens bold itself).
+  for (const char* type : {"xterm-256color", "xterm-color", "linux", "ansi", "vt100", "dumb", "", "xterm-"})
+    EXPECT_EQ(SixteenColorType(type), std::nullopt) << type;
+}
+
+std::vector<Cell> Row(const std::string& text, const std::vector<std::uint8_t>& attrs) {
+  std::vector<Cell> row;
+  for (std::size_t i = 0; i < text.size(); ++i) row.push_back({static_cast<std::uint8_t>(text[i]), attrs[i]});
+  return row;
+}
+
+TEST(SettleBlankForegrounds, BlanksTakeTheForegroundBeforeThemAndKeepTheirBackground) {
+  const struct {
+    const char* name;
+    std::string text;
+    std::vector<std::uint8_t> attrs, settled;
+  } cases[] = {
+      {"after text", "ab  c", {0x0E, 0x0E, 0x07, 0x0B, 0x0B}, {0x0E, 0x0E, 0x0E, 0x0E, 0x0B}},
+      {"leading blanks take the first ink", "  x", {0x07, 0x0C, 0x0A}, {0x0A, 0x0A, 0x0A}},
+      {"background and blink stay", "a  ", {0x0E, 0x17, 0x87}, {0x0E, 0x1E, 0x8E}},
+      {"a row of blanks is light gray", "   ", {0x0E, 0x4C, 0x01}, {0x07, 0x47, 0x07}},
+      {"NUL and 0xFF are blanks too", std::string("a\0\xFF", 3), {0x0C, 0x07, 0x09}, {0x0C, 0x0C, 0x0C}},
+      {"ink keeps its own colour", "ab", {0x0E, 0x01}, {0x0E, 0x01}},
+  };
+  for (const auto& c : cases) {
+    std::vector<Cell> row = Row(c.text, c.attrs);
+    SettleBlankForegrounds(row);
+    for (std::size_t i = 0; i < row.size(); ++i) {
+      EXPECT_EQ(row[i].attr, c.settled[i]) << c.name << ", cell " << i;
+      EXPECT_EQ(row[i].ch, static_cast<std::uint8_t>(c.text[i])) << c.name << ", cell " << i;
+      EXPECT_TRUE(LooksAlike(row[i], Row(c.text, c.attrs)[i])) << c.name << ", cell " << i;
+    }
+  }
+}
+
+TEST(SettleBlankForegrounds, RowsThatLookAlikeSettleAlike) {
+  // What makes a step send nothing for blanks whose only change is an invisible foreground.
+  std::vector<Cell> a = Row(" x   y ", {0x07, 0x0E, 0x01, 0x0E, 0x0C, 0x0B, 0x03});
+  std::vector<Cell> b = Row(" x   y ", {0x0C, 0x0E, 0x0A, 0x0A, 0x0A, 0x0B, 0x0F});
+  SettleBlankForegrounds(a);
+  SettleBlankForegrounds(b);
+  EXPECT_EQ(a, b);
 }
 
 TEST(ColorScheme, SixteenColorsWithTooFewPairsFallBackToBold) {
