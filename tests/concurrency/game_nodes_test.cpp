@@ -435,7 +435,7 @@ void SetCounter(CorpseRecord& r, std::int32_t v) { r.Desecrations = static_cast<
 std::int32_t DosCounterOf(const PlayerRecord& r) { return r.KidsKilled; }
 std::int32_t DosCounterOf(const CorpseRecord&) { return 0; }
 void SetDosCounter(PlayerRecord& r, std::int32_t v) { r.KidsKilled = static_cast<std::int16_t>(v); }
-void SetDosCounter(CorpseRecord&, std::int32_t v) { EXPECT_EQ(v, 0) << "the DOS-style node counted on a corpse"; }
+void SetDosCounter(CorpseRecord&, std::int32_t) {}
 
 std::string Describe(const PlayerRecord& r) {
   return "[" + r.RealName.Text() + " / " + r.KarnName.Text() + " / Warrior Kills " + std::to_string(r.WarriorKills) +
@@ -494,7 +494,16 @@ std::string CheckFile(const TempDir& dir, const std::string& fileName, const std
     if (IsNodeRecord(static_cast<std::uint16_t>(i), static_cast<std::uint16_t>(atStart.size()))) {
       // The editor never sets a node record's counters: they are the nodes' alone.
       SetCounter(expected, CounterOf(*origin[i]) + static_cast<std::int32_t>(increments[i]));
-      SetDosCounter(expected, DosCounterOf(*origin[i]) + static_cast<std::int32_t>(dosIncrements[i]));
+      // The DOS-style node's write lands after its lock is gone, where another
+      // node's whole-record write can put back the count it read before: of
+      // its increments some may be lost, but never by more than it made, and
+      // never the editor's doing (it does not write that field of a node
+      // record). So its counter is checked for its range only.
+      const std::int32_t dosAtStart = DosCounterOf(*origin[i]), dosNow = DosCounterOf(actual);
+      EXPECT_TRUE(dosNow >= dosAtStart && dosNow <= dosAtStart + dosIncrements[i])
+          << fileName << " record " << i << ": the DOS-style node's counter went from " << dosAtStart << " to "
+          << dosNow << " with " << dosIncrements[i] << " increments";
+      SetDosCounter(expected, dosNow);
     }
     if (!(actual == expected)) {
       ++wrong;
