@@ -357,10 +357,13 @@ TEST(DosNode, EveryIncrementAndTheLastEditSurviveARealDosNode) {
             << EditsUndone(std::vector<Edit>(edits.begin(), edits.begin() + static_cast<std::ptrdiff_t>(editsWhileNodeRan)),
                            watch.Readings())
             << " of them undone for a while by a late write of the node\n";
-  if (!gaps.empty())
-    std::cout << "late writes seen: " << gaps.size() << ", from lock removal to write (us): min " << gaps.front()
-              << ", median " << gaps[gaps.size() / 2] << ", 90% " << gaps[gaps.size() * 9 / 10] << ", max "
-              << gaps.back() << "\n";
+  if (!gaps.empty()) {
+    const auto over = [&](long us) { return gaps.end() - std::upper_bound(gaps.begin(), gaps.end(), us); };
+    std::cout << "late writes seen: " << gaps.size() << ", from lock removal to write (us): median "
+              << gaps[gaps.size() / 2] << ", 90% " << gaps[gaps.size() * 9 / 10] << ", 99% "
+              << gaps[gaps.size() * 99 / 100] << ", max " << gaps.back() << "; over 1 ms: " << over(1000)
+              << ", over 10 ms: " << over(10000) << "\n";
+  }
 }
 
 }  // namespace
