@@ -272,11 +272,18 @@ std::vector<std::string> LockFilesIn(const std::string& directory) {
   return found;
 }
 
-TEST(DosNode, EveryIncrementAndTheLastEditSurviveARealDosNode) {
+// The data file's name as it lies in the directory: in capitals, or in small
+// letters. A DOS program under DOSBox names its lock file in capitals either
+// way, and does not always see one in small letters; where the two programs
+// miss each other's locks, a write that puts back any field the editor did
+// not change undoes node increments.
+class DosNode : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(DosNode, EveryIncrementAndTheLastEditSurviveARealDosNode) {
   Installation install;
   std::vector<PlayerRecord> players = DemoPlayers();
   players[0].WarriorKills = 0;
-  const std::string dataFile = install.data + "/VARKPLAY.DAT";
+  const std::string dataFile = install.data + "/" + GetParam();
   WritePlayerFile(dataFile, players);
   const std::string before = FileBytes(dataFile);
   const std::string nodeDir = install.dir / "node";
@@ -365,6 +372,11 @@ TEST(DosNode, EveryIncrementAndTheLastEditSurviveARealDosNode) {
               << ", over 10 ms: " << over(10000) << "\n";
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(DataFileNames, DosNode, ::testing::Values("VARKPLAY.DAT", "varkplay.dat"),
+                         [](const ::testing::TestParamInfo<const char*>& name) {
+                           return std::string(name.param[0] == 'V' ? "Capitals" : "SmallLetters");
+                         });
 
 }  // namespace
 }  // namespace zv::e2e
