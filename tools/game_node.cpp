@@ -26,8 +26,9 @@
 //   host-side buffer until then), a moment after the lock is gone;
 // - it counts on KidsKilled of players only (a field no other node and no
 //   editor command on node records touches) and writes just that field, so
-//   its late write can undo nobody's change but a stale one of its own
-//   counter; it appends nothing.
+//   its late write undoes nobody else's change (another node's whole-record
+//   write can still put back a count of its own read before); it appends
+//   nothing.
 // Either mode takes a lock that another program removed meanwhile as
 // released.
 //
@@ -70,7 +71,8 @@ constexpr milliseconds StaleLockAge{3021};
 constexpr milliseconds LockPoll{1};
 constexpr int AppendOneIn = 100;
 // How long after removing its lock a DOS-style node's bytes reach the file:
-// about what DOSBox 0.74 takes between the delete and the close (tens of us).
+// about what DOSBox 0.74 takes between the delete and the close (mostly tens
+// of microseconds; about one time in a hundred, a millisecond or more).
 constexpr std::chrono::microseconds DosCloseDelay{30};
 
 struct Failure : std::runtime_error {
@@ -325,7 +327,8 @@ int main(int argc, char** argv) {
   }
   if (argc != 6) {
     std::fprintf(stderr,
-                 "Usage: game_node [--dos] <data-directory> <node-number> <seed> <players-at-start> <corpses-at-start>\n"
+                 "Usage: game_node [--dos] <data-directory> <node-number> <seed> <players-at-start> "
+                 "<corpses-at-start>\n"
                  "Plays a game node on VARKPLAY.DAT and VARKCORP.DAT until <data-directory>/STOP exists;\n"
                  "with --dos, as a DOS program under an emulator does.\n");
     return 2;

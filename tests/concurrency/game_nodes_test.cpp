@@ -17,9 +17,10 @@
 //   every record appended since. The nodes count on them (a player's
 //   WarriorKills, a corpse's Desecrations, and the DOS-style node's
 //   KidsKilled), and the editor edits other fields of them only (Strength
-//   Points, KARN Name, the fairy flag; a corpse's KARN Name). So each counter
-//   must end as it began plus every increment the nodes report, and every
-//   other field as the editor last wrote it.
+//   Points, KARN Name, the fairy flag; a corpse's KARN Name). So a counter
+//   must end as it began plus every increment the nodes report (the
+//   DOS-style node's within that: see CheckFile), and every other field as
+//   the editor last wrote it.
 // - Editor records: those present at the start at odd positions. The nodes
 //   never touch them, so New Day, the corpse reset and the Desecrations edit,
 //   which set the counter fields on purpose, run on these only; each must end
@@ -533,7 +534,8 @@ TEST(GameNodesAlongside, NoUpdateIsLostAndNoRecordTorn) {
   for (int n = 1; n <= NodeCount; ++n) {
     nodes.push_back(std::make_unique<NodeProcess>(dir.path(), n, seed + static_cast<unsigned>(n)));
   }
-  nodes.push_back(std::make_unique<NodeProcess>(dir.path(), NodeCount + 1, seed + static_cast<unsigned>(NodeCount + 1), true));
+  nodes.push_back(
+      std::make_unique<NodeProcess>(dir.path(), NodeCount + 1, seed + static_cast<unsigned>(NodeCount + 1), true));
   for (auto& node : nodes) ASSERT_TRUE(node->WaitReady(std::chrono::seconds(10))) << "a node did not start";
 
   EditorSide editor(dir.path());

@@ -361,7 +361,7 @@ TEST_P(DosNode, EveryIncrementAndTheLastEditSurviveARealDosNode) {
   std::cout << "DOS node: " << NodeIncrements << " increments in " << nodeTime.count() << " ms, lock takeovers "
             << (takeovers == std::string::npos ? "?" : std::to_string(std::atoi(report.c_str() + takeovers + 10)))
             << "; editor: " << editsWhileNodeRan << " edits meanwhile, "
-            << EditsUndone(std::vector<Edit>(edits.begin(), edits.begin() + static_cast<std::ptrdiff_t>(editsWhileNodeRan)),
+            << EditsUndone({edits.begin(), edits.begin() + static_cast<std::ptrdiff_t>(editsWhileNodeRan)},
                            watch.Readings())
             << " of them undone for a while by a late write of the node\n";
   if (!gaps.empty()) {
