@@ -2,7 +2,7 @@
 // game's nodes use them beside the editor, until a file named STOP appears in
 // the data directory:
 //
-//   game_node <data-directory> <node-number> <seed> <players-at-start> <corpses-at-start>
+//   game_node [--dos] <data-directory> <node-number> <seed> <players-at-start> <corpses-at-start>
 //
 // Each turn takes a data file's lock file, then either adds 1 to a counter of
 // one record (a read-modify-write of the whole record: WarriorKills of a
@@ -16,6 +16,21 @@
 // O_CREAT|O_EXCL, so two nodes never both hold it; while it exists, the node
 // waits; one that stands for 55 ticks (3021 ms) since the wait began is taken
 // for a leftover and removed, and that is counted as a takeover.
+//
+// With --dos it plays a node as a DOS program under an emulator does:
+// - the lock is tested by opening the lock file, and taken by an ordinary
+//   create that truncates (not atomic: a lock created between the test and
+//   the create is simply taken as well);
+// - the lock is removed before the data file is closed, and the written
+//   bytes reach the file only at the close (the emulator keeps them in its
+//   host-side buffer until then), a moment after the lock is gone;
+// - it counts on KidsKilled of players only (a field no other node and no
+//   editor command on node records touches) and writes just that field, so
+//   its late write undoes nobody else's change (another node's whole-record
+//   write can still put back a count of its own read before); it appends
+//   nothing.
+// Either mode takes a lock that another program removed meanwhile as
+// released.
 //
 // It prints "ready" once it runs, and at the end what it did, one fact a line:
 //   operations <n>
@@ -55,6 +70,10 @@ using std::chrono::milliseconds;
 constexpr milliseconds StaleLockAge{3021};
 constexpr milliseconds LockPoll{1};
 constexpr int AppendOneIn = 100;
+// How long after removing its lock a DOS-style node's bytes reach the file:
+// about what DOSBox 0.74 takes between the delete and the close (mostly tens
+// of microseconds; about one time in a hundred, a millisecond or more).
+constexpr std::chrono::microseconds DosCloseDelay{30};
 
 struct Failure : std::runtime_error {
   using std::runtime_error::runtime_error;
@@ -76,14 +95,16 @@ std::string Hex(const std::uint8_t* bytes, std::size_t size) {
 
 class Node {
  public:
-  Node(std::string directory, int number, unsigned seed, std::uint64_t players, std::uint64_t corpses)
+  Node(std::string directory, int number, unsigned seed, std::uint64_t players, std::uint64_t corpses, bool dos)
       : directory_(std::move(directory)), number_(number), random_(seed), playersAtStart_(players),
-        corpsesAtStart_(corpses) {}
+        corpsesAtStart_(corpses), dos_(dos) {}
 
   void Run() {
     const auto giveUp = Steady::now() + std::chrono::seconds(60);  // a test that forgot to stop it
     while (!Stopped() && Steady::now() < giveUp) {
-      if (Chance(3) < 2)
+      if (dos_)
+        DosTurn("VARKPLAY.DAT");
+      else if (Chance(3) < 2)
         Turn<zv::PlayerRecord>("VARKPLAY.DAT", playersAtStart_);
       else
         Turn<zv::CorpseRecord>("VARKCORP.DAT", corpsesAtStart_);
@@ -123,8 +144,72 @@ class Node {
     }
   }
 
+  // A lock file already gone was removed by a program that took it beside
+  // this one (a DOS-style node's create does not fail on an existing lock).
   void Unlock(const std::string& lockName) {
-    if (::unlink(lockName.c_str()) != 0) Fail("erase", lockName);
+    if (::unlink(lockName.c_str()) != 0 && errno != ENOENT) Fail("erase", lockName);
+  }
+
+  // The DOS way: a lock file that opens is there; once it is not, an
+  // ordinary truncating create takes it.
+  void DosLock(const std::string& lockName) {
+    const auto start = Steady::now();
+    for (;;) {
+      int fd = ::open(lockName.c_str(), O_RDONLY | O_CLOEXEC);
+      if (fd < 0) break;
+      ::close(fd);
+      if (Steady::now() - start >= StaleLockAge) {
+        if (::unlink(lockName.c_str()) == 0) ++takeovers_;
+        continue;
+      }
+      std::this_thread::sleep_for(LockPoll);
+    }
+    int fd = ::open(lockName.c_str(), O_CREAT | O_TRUNC | O_WRONLY | O_CLOEXEC, 0666);
+    if (fd < 0) Fail("create", lockName);
+    ::close(fd);
+  }
+
+  void DosTurn(const std::string& fileName) {
+    const std::string name = directory_ + fileName;
+    const std::string lockName = name.substr(0, name.size() - 1) + "X";
+    DosLock(lockName);
+    struct Held {
+      const std::string& lockName;
+      int fd = -1;
+      bool locked = true;
+      ~Held() {
+        if (fd >= 0) ::close(fd);
+        if (locked) ::unlink(lockName.c_str());
+      }
+    } held{lockName};
+    const int fd = held.fd = ::open(name.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) Fail("open", name);
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) Fail("size", name);
+    const auto size = static_cast<std::uint64_t>(info.st_size);
+    if (size % zv::PlayerRecord::Size != 0) ++anomalies_;
+    const std::uint64_t count = size / zv::PlayerRecord::Size;
+    std::uint64_t index = std::uniform_int_distribution<std::uint64_t>(0, count - 1)(random_);
+    if (index < playersAtStart_ && index % 2 == 1) --index;
+    zv::PlayerBytes bytes{};
+    const auto offset = static_cast<off_t>(index * zv::PlayerRecord::Size);
+    if (::pread(fd, bytes.data(), bytes.size(), offset) != static_cast<ssize_t>(bytes.size())) Fail("read", name);
+    zv::PlayerRecord record = zv::DecodeRecord<zv::PlayerRecord>(bytes);
+    if (!KnownName(record.RealName.Text())) ++anomalies_;
+    ++record.KidsKilled;
+    bytes = zv::EncodeRecord(record);
+    constexpr zv::FieldSpan counter = zv::PlayerFields[10];
+    static_assert(counter.offset == 88 && counter.size == 2, "KidsKilled");
+
+    held.locked = false;
+    Unlock(lockName);
+    std::this_thread::sleep_for(DosCloseDelay);
+    if (::pwrite(fd, bytes.data() + counter.offset, counter.size, offset + static_cast<off_t>(counter.offset)) !=
+        static_cast<ssize_t>(counter.size))
+      Fail("write", name);
+    held.fd = -1;
+    if (::close(fd) != 0) Fail("close", name);
+    ++increments_[{fileName, static_cast<int>(index)}];
   }
 
   template <class Record>
@@ -226,6 +311,7 @@ class Node {
   int number_;
   std::mt19937 random_;
   std::uint64_t playersAtStart_, corpsesAtStart_;
+  bool dos_;
   int operations_ = 0, saturated_ = 0, anomalies_ = 0, takeovers_ = 0, appendsMade_ = 0;
   std::map<std::pair<std::string, int>, int> increments_;
   std::vector<std::string> appends_;
@@ -234,16 +320,23 @@ class Node {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const bool dos = argc > 1 && std::strcmp(argv[1], "--dos") == 0;
+  if (dos) {
+    --argc;
+    ++argv;
+  }
   if (argc != 6) {
     std::fprintf(stderr,
-                 "Usage: game_node <data-directory> <node-number> <seed> <players-at-start> <corpses-at-start>\n"
-                 "Plays a game node on VARKPLAY.DAT and VARKCORP.DAT until <data-directory>/STOP exists.\n");
+                 "Usage: game_node [--dos] <data-directory> <node-number> <seed> <players-at-start> "
+                 "<corpses-at-start>\n"
+                 "Plays a game node on VARKPLAY.DAT and VARKCORP.DAT until <data-directory>/STOP exists;\n"
+                 "with --dos, as a DOS program under an emulator does.\n");
     return 2;
   }
   std::string directory = argv[1];
   if (!directory.empty() && directory.back() != '/') directory += '/';
   Node node(directory, std::atoi(argv[2]), static_cast<unsigned>(std::strtoul(argv[3], nullptr, 10)),
-            std::strtoull(argv[4], nullptr, 10), std::strtoull(argv[5], nullptr, 10));
+            std::strtoull(argv[4], nullptr, 10), std::strtoull(argv[5], nullptr, 10), dos);
   std::printf("ready\n");
   std::fflush(stdout);
   try {

@@ -6,17 +6,24 @@
 // and RunCorpseEditor with scripted keys and a real clock: field edits, the
 // fairy toggle, New Day, the corpse reset, display-only notices, stepping,
 // searches with and without a hit, counts.
+// One more node plays as a DOS program under an emulator does (game_node
+// --dos): its lock test and create are not atomic, it removes its lock
+// before its bytes reach the file, and it counts on a player's KidsKilled.
+// So the lock does not always exclude it, and its write can land between
+// the editor's read and write of the same record.
 //
 // How the check is made exact: the records are of two kinds.
 // - Node records: every record present at the start at an even position, and
 //   every record appended since. The nodes count on them (a player's
-//   WarriorKills, a corpse's Desecrations), and the editor edits other fields
-//   of them (Strength Points, KARN Name, the fairy flag; a corpse's KARN
-//   Name). So the counter must end as it began plus every increment the
-//   nodes report, and every other field as the editor last wrote it.
+//   WarriorKills, a corpse's Desecrations, and the DOS-style node's
+//   KidsKilled), and the editor edits other fields of them only (Strength
+//   Points, KARN Name, the fairy flag; a corpse's KARN Name). So a counter
+//   must end as it began plus every increment the nodes report (the
+//   DOS-style node's within that: see CheckFile), and every other field as
+//   the editor last wrote it.
 //   New Day and the corpse reset also run on node records: they set the
-//   counter to 0 on what the file holds at the write, which the record as
-//   written must show at once (with New Day's other rules), and the counter
+//   counters to 0 on what the file holds at the write, which the record as
+//   written must show at once (with New Day's other rules), and a counter
 //   then ends as no more than the increments the nodes report.
 // - Editor records: those present at the start at odd positions. The nodes
 //   never touch them, so New Day, the corpse reset and the Desecrations edit,
@@ -63,7 +70,7 @@ namespace {
 using test::TempDir;
 using Steady = std::chrono::steady_clock;
 
-constexpr int NodeCount = 4;
+constexpr int NodeCount = 4;  // and one DOS-style node
 constexpr std::uint16_t PlayersAtStart = 24;
 constexpr std::uint16_t CorpsesAtStart = 40;
 // How long the editor keeps working while the nodes run.
@@ -119,6 +126,7 @@ std::vector<CorpseRecord> CorpsesForTheRun() {
 
 // What one node says it did.
 struct NodeReport {
+  bool dos = false;  // its increments are of KidsKilled
   int operations = 0, saturated = 0, anomalies = 0, takeovers = 0;
   std::map<std::pair<std::string, int>, int> increments;  // (file, index) -> count
   std::map<std::pair<std::string, int>, std::vector<std::uint8_t>> appends;
@@ -158,7 +166,7 @@ NodeReport ParseReport(const std::string& text) {
 // A game_node process with its standard output on a pipe.
 class NodeProcess {
  public:
-  NodeProcess(const std::string& directory, int number, unsigned seed) {
+  NodeProcess(const std::string& directory, int number, unsigned seed, bool dos = false) : dos_(dos) {
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe2 failed");
     output_ = fds[0];
@@ -167,6 +175,7 @@ class NodeProcess {
     posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
     std::vector<std::string> args = {GAME_NODE_BINARY,  directory, std::to_string(number), std::to_string(seed),
                                      std::to_string(PlayersAtStart), std::to_string(CorpsesAtStart)};
+    if (dos) args.insert(args.begin() + 1, "--dos");
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -215,7 +224,9 @@ class NodeProcess {
       problem = "ended with status " + std::to_string(status);
       return std::nullopt;
     }
-    return ParseReport(text_);
+    NodeReport report = ParseReport(text_);
+    report.dos = dos_;
+    return report;
   }
 
  private:
@@ -236,6 +247,7 @@ class NodeProcess {
     return true;
   }
 
+  bool dos_;
   pid_t pid_ = -1;
   int output_ = -1;
   bool closed_ = false;
@@ -462,10 +474,15 @@ std::int32_t CounterOf(const PlayerRecord& r) { return r.WarriorKills; }
 std::int32_t CounterOf(const CorpseRecord& r) { return r.Desecrations; }
 void SetCounter(PlayerRecord& r, std::int32_t v) { r.WarriorKills = static_cast<std::int16_t>(v); }
 void SetCounter(CorpseRecord& r, std::int32_t v) { r.Desecrations = static_cast<std::uint8_t>(v); }
+// The DOS-style node's counter; it has none in a corpse.
+std::int32_t DosCounterOf(const PlayerRecord& r) { return r.KidsKilled; }
+std::int32_t DosCounterOf(const CorpseRecord&) { return 0; }
+void SetDosCounter(PlayerRecord& r, std::int32_t v) { r.KidsKilled = static_cast<std::int16_t>(v); }
+void SetDosCounter(CorpseRecord&, std::int32_t) {}
 
 std::string Describe(const PlayerRecord& r) {
   return "[" + r.RealName.Text() + " / " + r.KarnName.Text() + " / Warrior Kills " + std::to_string(r.WarriorKills) +
-         " / Strength " + std::to_string(r.StrengthPoints) + "]";
+         " / Kids Killed " + std::to_string(r.KidsKilled) + " / Strength " + std::to_string(r.StrengthPoints) + "]";
 }
 std::string Describe(const CorpseRecord& r) {
   return "[" + std::to_string(r.CorpseRecordNumber) + " / " + r.RealName.Text() + " / " + r.KarnName.Text() +
@@ -484,7 +501,7 @@ std::string CheckFile(const TempDir& dir, const std::string& fileName, const std
   // Where each record came from, and what the nodes added to it.
   std::vector<std::optional<Record>> origin(count);
   for (std::size_t i = 0; i < atStart.size() && i < count; ++i) origin[i] = atStart[i];
-  std::map<std::size_t, std::int64_t> increments;
+  std::map<std::size_t, std::int64_t> increments, dosIncrements;
   std::size_t appended = 0;
   std::int64_t totalIncrements = 0;
   for (const NodeReport& report : reports) {
@@ -502,7 +519,7 @@ std::string CheckFile(const TempDir& dir, const std::string& fileName, const std
       if (key.first != fileName) continue;
       EXPECT_TRUE(IsNodeRecord(static_cast<std::uint16_t>(key.second), static_cast<std::uint16_t>(atStart.size())))
           << fileName << ": a node counted on editor record " << key.second;
-      increments[static_cast<std::size_t>(key.second)] += times;
+      (report.dos ? dosIncrements : increments)[static_cast<std::size_t>(key.second)] += times;
       totalIncrements += times;
     }
   }
@@ -518,22 +535,38 @@ std::string CheckFile(const TempDir& dir, const std::string& fileName, const std
     }
     auto written = editorWrote.find(static_cast<std::uint16_t>(i));
     Record expected = written != editorWrote.end() ? written->second : *origin[i];
+    const std::int32_t dosNow = DosCounterOf(actual);
     if (editorReset.count(static_cast<std::uint16_t>(i))) {
       // Reset to 0 at some moment: what it holds now, the nodes counted since.
       const std::int32_t counter = CounterOf(actual);
       EXPECT_TRUE(counter >= 0 && counter <= increments[i])
           << fileName << " record " << i << " counts " << counter << " after a reset, with " << increments[i]
           << " node increments in all";
+      EXPECT_TRUE(dosNow >= 0 && dosNow <= dosIncrements[i])
+          << fileName << " record " << i << ": the DOS-style node's counter is " << dosNow << " after a reset, with "
+          << dosIncrements[i] << " increments in all";
       SetCounter(expected, counter);
+      SetDosCounter(expected, dosNow);
     } else if (IsNodeRecord(static_cast<std::uint16_t>(i), static_cast<std::uint16_t>(atStart.size()))) {
-      // Otherwise the editor never sets a node record's counter: it is the nodes' alone.
+      // Otherwise the editor never sets a node record's counters: they are the nodes' alone.
       SetCounter(expected, CounterOf(*origin[i]) + static_cast<std::int32_t>(increments[i]));
+      // The DOS-style node's write lands after its lock is gone, where another
+      // node's whole-record write can put back the count it read before: of
+      // its increments some may be lost, but never by more than it made, and
+      // never the editor's doing (it does not write that field of a node
+      // record). So its counter is checked for its range only.
+      const std::int32_t dosAtStart = DosCounterOf(*origin[i]);
+      EXPECT_TRUE(dosNow >= dosAtStart && dosNow <= dosAtStart + dosIncrements[i])
+          << fileName << " record " << i << ": the DOS-style node's counter went from " << dosAtStart << " to "
+          << dosNow << " with " << dosIncrements[i] << " increments";
+      SetDosCounter(expected, dosNow);
     }
     if (!(actual == expected)) {
       ++wrong;
       ADD_FAILURE() << fileName << " record " << i << "\n  is   " << Describe(actual) << "\n  want "
                     << Describe(expected) << "\n  (counter at start " << CounterOf(*origin[i]) << ", node increments "
-                    << increments[i] << (written != editorWrote.end() ? ", written by the editor)" : ")");
+                    << increments[i] << ", DOS-style node increments " << dosIncrements[i]
+                    << (written != editorWrote.end() ? ", written by the editor)" : ")");
     }
   }
   EXPECT_EQ(wrong, 0u);
@@ -556,6 +589,8 @@ TEST(GameNodesAlongside, NoUpdateIsLostAndNoRecordTorn) {
   for (int n = 1; n <= NodeCount; ++n) {
     nodes.push_back(std::make_unique<NodeProcess>(dir.path(), n, seed + static_cast<unsigned>(n)));
   }
+  nodes.push_back(
+      std::make_unique<NodeProcess>(dir.path(), NodeCount + 1, seed + static_cast<unsigned>(NodeCount + 1), true));
   for (auto& node : nodes) ASSERT_TRUE(node->WaitReady(std::chrono::seconds(10))) << "a node did not start";
 
   EditorSide editor(dir.path());
@@ -583,7 +618,8 @@ TEST(GameNodesAlongside, NoUpdateIsLostAndNoRecordTorn) {
   int nodeTakeovers = 0;
   for (std::size_t n = 0; n < reports.size(); ++n) {
     const NodeReport& r = reports[n];
-    std::cout << "node " << n + 1 << ": " << r.operations << " operations, " << r.Increments() << " increments, "
+    std::cout << "node " << n + 1 << (r.dos ? " (DOS-style)" : "") << ": " << r.operations << " operations, "
+              << r.Increments() << " increments, "
               << r.appends.size() << " appends, " << r.saturated << " counters left at 255, lock takeovers "
               << r.takeovers << "\n";
     nodeTakeovers += r.takeovers;
