@@ -85,6 +85,32 @@ bool ReadAt(Database& db, const Slots<Record>& s, std::uint16_t n) {
   return true;
 }
 
+// A DOS node under an emulator has its record written when it closes the
+// file, which may come after it removed its lock and so after a write of ours
+// made in that instant: the node's old copy then puts back what an edited
+// field held before. The lock cannot show that, so once the emulator has had
+// time to write, the record is read again, and a field this write changed
+// that holds exactly its old bytes once more is written a second time.
+template <class Record>
+void WriteAgainIfPutBack(Database& db, const Slots<Record>& s, std::array<std::uint8_t, Record::Size>& merged,
+                         const std::array<std::uint8_t, Record::Size>& before) {
+  const FieldSet changed = ChangedFields(s.format, merged, before);
+  if (changed == 0) return;
+  db.clock.Sleep(LockSettleMs);
+  std::array<std::uint8_t, Record::Size> now{};
+  if (!ReadRecordAt(WaitOf(db), s.fileName, s.index, now)) return;
+  const FieldSet putBack = changed & ~ChangedFields(s.format, now, before);
+  if (putBack == 0) return;
+  std::array<std::uint8_t, Record::Size> again = now;
+  for (std::size_t i = 0; i < s.format.fields.size(); ++i) {
+    if (!(putBack & FieldBit(i))) continue;
+    const FieldSpan& field = s.format.fields[i];
+    std::copy_n(merged.begin() + field.offset, field.size, again.begin() + field.offset);
+  }
+  RecordEdit edit{again, now.data(), putBack, 0, {}};
+  WriteRecordMerged(WaitOf(db), s.fileName, s.format, s.index, edit, merged);
+}
+
 template <class Record>
 bool WriteCurrent(Database& db, const Slots<Record>& s) {
   std::array<std::uint8_t, Record::Size> edited = EncodeRecord(s.current);
@@ -102,7 +128,9 @@ bool WriteCurrent(Database& db, const Slots<Record>& s) {
       std::copy(ruled.begin(), ruled.end(), bytes.begin());
     };
   }
-  if (!WriteRecordMerged(WaitOf(db), Resolve(db, s), s.format, s.index, edit, merged)) return false;
+  std::array<std::uint8_t, Record::Size> before{};
+  if (!WriteRecordMerged(WaitOf(db), Resolve(db, s), s.format, s.index, edit, merged, before)) return false;
+  WriteAgainIfPutBack(db, s, merged, before);
   s.current = DecodeRecord<Record>(merged);
   s.onFile = {true, s.index, merged};
   return true;

@@ -135,7 +135,8 @@ bool ReadRecordAt(LockWait wait, const std::string& fileName, std::uint16_t n, s
 }
 
 bool WriteRecordMerged(LockWait wait, const std::string& fileName, const RecordFileFormat& format, std::uint16_t n,
-                       const RecordEdit& edit, std::span<std::uint8_t> merged, const std::function<void()>& afterRead) {
+                       const RecordEdit& edit, std::span<std::uint8_t> merged, std::span<std::uint8_t> before,
+                       const std::function<void()>& afterRead) {
   const std::size_t size = format.recordSize;
   const std::uint64_t offset = std::uint64_t{n} * size;
   Hold hold(wait, fileName);
@@ -168,7 +169,20 @@ bool WriteRecordMerged(LockWait wait, const std::string& fileName, const RecordF
   WriteRuns(hold.file, offset, RunsOf(format, written), result, now);
   hold.End(FileStep::Write);
   std::copy(result.begin(), result.end(), merged.begin());
+  if (!before.empty()) std::copy(now.begin(), now.end(), before.begin());
   return true;
+}
+
+FieldSet ChangedFields(const RecordFileFormat& format, std::span<const std::uint8_t> a,
+                       std::span<const std::uint8_t> b) {
+  FieldSet changed = 0;
+  for (std::size_t i = 0; i < format.fields.size(); ++i) {
+    const FieldSpan& field = format.fields[i];
+    if (!std::equal(a.begin() + field.offset, a.begin() + field.offset + field.size, b.begin() + field.offset)) {
+      changed |= FieldBit(i);
+    }
+  }
+  return changed;
 }
 
 }  // namespace zv

@@ -70,10 +70,16 @@ struct RecordEdit {
 // adjacent edited fields goes to the file in one positioned write. The
 // record as merged goes into `merged`. Returns false, writing nothing, when
 // record n no longer exists.
+// The record as the file held it before the write goes into `before` when
+// that is given.
 // afterRead, when given, runs between the read of the record and the writes:
 // the moment a writer that does not honour the lock can slip in.
 bool WriteRecordMerged(LockWait wait, const std::string& fileName, const RecordFileFormat& format, std::uint16_t n,
-                       const RecordEdit& edit, std::span<std::uint8_t> merged,
+                       const RecordEdit& edit, std::span<std::uint8_t> merged, std::span<std::uint8_t> before = {},
                        const std::function<void()>& afterRead = {});
+
+// The fields whose bytes differ between two records of this format.
+FieldSet ChangedFields(const RecordFileFormat& format, std::span<const std::uint8_t> a,
+                       std::span<const std::uint8_t> b);
 
 }  // namespace zv

@@ -199,7 +199,7 @@ TEST_F(Merge, OnlyTheEditedFieldsAreWrittenSoAWriterIgnoringTheLockKeepsItsChang
     PlayerBytes merged{};
     int takeovers = 0;
     RecordEdit edit{edited, lastKnown.data(), c.setFields, 0, {}};
-    ASSERT_TRUE(WriteRecordMerged({clock, takeovers}, players, format, 3, edit, merged,
+    ASSERT_TRUE(WriteRecordMerged({clock, takeovers}, players, format, 3, edit, merged, {},
                                   [&] { NodeChangesPlayer(3, c.other); }));
     PlayerRecord expected = read;
     c.expected(expected);
@@ -226,6 +226,60 @@ TEST_F(Merge, ARecordThatNoLongerExistsIsNotWritten) {
   EXPECT_EQ(ReadBytes(players), before);
   EXPECT_EQ(db.CurrentPlayer, inMemory);
   EXPECT_EQ(test::ListDirectory(dir.path()), (std::vector<std::string>{"VARKCORP.DAT", "VARKPLAY.DAT"}));
+}
+
+// A DOS node under an emulator can have its record written after this
+// program's write although it removed its lock before: its old copy puts back
+// what the edited field held. Once the emulator has had time to write, the
+// record is looked at again.
+TEST_F(Merge, AFieldPutBackToItsOldValueByALateWriteIsWrittenAgain) {
+  struct Case {
+    const char* what;
+    std::function<void(PlayerRecord&)> late;  // applied to the record as read, written whole after the write
+    std::function<void(PlayerRecord&)> expected;
+  };
+  const std::vector<Case> cases = {
+      {"the node's old copy with its own count: the edit is written again, the count kept",
+       [](PlayerRecord& r) { r.KidsKilled = 7; },
+       [](PlayerRecord& r) {
+         r.VisitsToday = 42;
+         r.KidsKilled = 7;
+       }},
+      {"the node set the edited field to a new value of its own: that is kept",
+       [](PlayerRecord& r) { r.VisitsToday = 9; }, [](PlayerRecord& r) { r.VisitsToday = 9; }},
+      {"no late write: the edit stands", nullptr, [](PlayerRecord& r) { r.VisitsToday = 42; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WritePlayerFile(players, DemoPlayers());
+    clock.sleeps = 0;
+    db.CurrentPlayerIndex = 3;
+    ASSERT_TRUE(ReadCurrentPlayer(db));
+    const PlayerRecord read = db.CurrentPlayer;
+    clock.onSleep = [&](std::uint64_t) {
+      if (!c.late) return;
+      NodeChangesPlayer(3, [&](PlayerRecord& r) {
+        r = read;
+        c.late(r);
+      });
+    };
+    db.CurrentPlayer.VisitsToday = 42;
+    ASSERT_TRUE(WriteCurrentPlayer(db));
+    clock.onSleep = nullptr;
+    PlayerRecord expected = read;
+    c.expected(expected);
+    EXPECT_EQ(PlayerInFile(3), expected);
+    EXPECT_EQ(clock.sleeps, 1);  // one pause before the second look
+    EXPECT_EQ(test::ListDirectory(dir.path()), (std::vector<std::string>{"VARKCORP.DAT", "VARKPLAY.DAT"}));
+  }
+}
+
+TEST_F(Merge, AWriteThatChangesNothingIsNotLookedAtAgain) {
+  db.CurrentPlayerIndex = 2;
+  ASSERT_TRUE(ReadCurrentPlayer(db));
+  ASSERT_TRUE(WriteCurrentPlayer(db));
+  EXPECT_EQ(clock.sleeps, 0);
+  EXPECT_EQ(PlayerInFile(2), DemoPlayers()[2]);
 }
 
 }  // namespace
