@@ -245,6 +245,25 @@ int EditsUndone(const std::vector<Edit>& edits, const std::vector<DirectoryWatch
   return undone;
 }
 
+// The edits a late write of the node undid before the screen showed them:
+// the file held the new value, then the replaced one again, between the
+// start of the edit and its showing; the editor's second look wrote them again.
+int EditsWrittenAgain(const std::vector<Edit>& edits, const std::vector<DirectoryWatch::Reading>& readings) {
+  int again = 0;
+  for (std::size_t i = 0; i < edits.size(); ++i) {
+    const Edit& edit = edits[i];
+    const auto began = i == 0 ? Steady::time_point::min() : edits[i - 1].next;
+    bool written = false, undone = false;
+    for (const auto& r : readings) {
+      if (r.at < began || r.at >= edit.shown) continue;
+      if (r.strength == edit.value) written = true;
+      if (written && r.strength == edit.previous) undone = true;
+    }
+    again += undone;
+  }
+  return again;
+}
+
 // Each time from a lock file's removal to the data file's next change with
 // no lock taken in between: a write that reached the file after the lock
 // was released. In microseconds; 0 when both came in one read of the watch.
@@ -363,7 +382,10 @@ TEST_P(DosNode, EveryIncrementAndTheLastEditSurviveARealDosNode) {
             << "; editor: " << editsWhileNodeRan << " edits meanwhile, "
             << EditsUndone({edits.begin(), edits.begin() + static_cast<std::ptrdiff_t>(editsWhileNodeRan)},
                            watch.Readings())
-            << " of them undone for a while by a late write of the node\n";
+            << " of them undone for a while by a late write of the node after the screen showed them, "
+            << EditsWrittenAgain({edits.begin(), edits.begin() + static_cast<std::ptrdiff_t>(editsWhileNodeRan)},
+                                 watch.Readings())
+            << " undone before and written again\n";
   if (!gaps.empty()) {
     const auto over = [&](long us) { return gaps.end() - std::upper_bound(gaps.begin(), gaps.end(), us); };
     std::cout << "late writes seen: " << gaps.size() << ", from lock removal to write (us): median "
