@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 
+#include "platform/cp437.h"
+
 namespace zv {
 
 std::string RepeatChar(std::size_t count, char ch) { return std::string(count, ch); }
@@ -28,8 +30,7 @@ std::string FormatThousands(std::int32_t value) {
 
 std::string UpperCaseText(std::string_view text) {
   std::string out(text);
-  for (char& c : out)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  for (char& c : out) c = UpperAscii(c);
   return out;
 }
 
