@@ -27,9 +27,17 @@ After FindCorpse(Program& p);
 SearchNames CorpseSearchNames(const Database& db);
 
 inline constexpr Editor CorpseEditor{
-    "VARKCORP.DAT",        &Database::CurrentCorpseIndex, ResolveCorpseFileName, CountCorpses,
-    ReadCurrentCorpse,     ReadCorpseAt,                  WriteCurrentCorpse,    CorpseSearchNames,
-    " Corpse Search ",     " Corpse Search Error! ",      DrawCorpseScreen,
+    .fileName = "VARKCORP.DAT",
+    .index = &Database::CurrentCorpseIndex,
+    .resolveFileName = ResolveCorpseFileName,
+    .count = CountCorpses,
+    .readCurrent = ReadCurrentCorpse,
+    .readAt = ReadCorpseAt,
+    .writeCurrent = WriteCurrentCorpse,
+    .searchNames = CorpseSearchNames,
+    .searchTitle = " Corpse Search ",
+    .searchErrorTitle = " Corpse Search Error! ",
+    .drawScreen = DrawCorpseScreen,
 };
 
 }  // namespace zv

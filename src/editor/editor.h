@@ -20,7 +20,8 @@ struct SearchNames {
   std::string realName;
 };
 
-// One editor's record file and screen.
+// One editor's record file and screen. Built with designated initializers,
+// so that no two slots of the same type can change places unseen.
 struct Editor {
   const char* fileName;             // "VARKPLAY.DAT", as the notices name it
   std::uint16_t Database::*index;   // the current record's index

@@ -32,9 +32,17 @@ After NewDayForPlayer(Program& p);
 SearchNames PlayerSearchNames(const Database& db);
 
 inline constexpr Editor PlayerEditor{
-    "VARKPLAY.DAT",        &Database::CurrentPlayerIndex, ResolvePlayerFileName, CountPlayers,
-    ReadCurrentPlayer,     ReadPlayerAt,                  WriteCurrentPlayer,    PlayerSearchNames,
-    " Player Search ",     " Search Error! ",             DrawPlayerScreen,
+    .fileName = "VARKPLAY.DAT",
+    .index = &Database::CurrentPlayerIndex,
+    .resolveFileName = ResolvePlayerFileName,
+    .count = CountPlayers,
+    .readCurrent = ReadCurrentPlayer,
+    .readAt = ReadPlayerAt,
+    .writeCurrent = WriteCurrentPlayer,
+    .searchNames = PlayerSearchNames,
+    .searchTitle = " Player Search ",
+    .searchErrorTitle = " Search Error! ",
+    .drawScreen = DrawPlayerScreen,
 };
 
 }  // namespace zv
