@@ -2,6 +2,7 @@
 // New Day, and what the shared editor pieces need to know of it.
 #pragma once
 
+#include <array>
 #include <string>
 
 #include "data/database.h"
@@ -20,7 +21,10 @@ std::string PlayerRecordNumberText(Program& p);
 // what shown gives, and the value of key whatever it shows.
 void RedrawChangedValues(Program& p, const PlayerRecord& shown, char key = '\0');
 
-// The commands (player_commands.cpp).
+// The commands (player_commands.cpp). PlayerFieldKey answers every field
+// key: the KARN Player # is guarded, the fairy flag toggles, the others open
+// their dialogs.
+After PlayerFieldKey(Program& p, char key);
 After EditPlayerField(Program& p, char key);
 After ToggleRescuedByFairy(Program& p);
 After KarnNumberGate(Program& p);
@@ -43,6 +47,16 @@ inline constexpr Editor PlayerEditor{
     .searchTitle = " Player Search ",
     .searchErrorTitle = " Search Error! ",
     .drawScreen = DrawPlayerScreen,
+};
+
+// The keys besides the field keys (player_editor.cpp), and where the screen
+// shows them.
+extern const std::array<Command, 4> PlayerCommands;
+inline constexpr CommandLines PlayerCommandLines{
+    .leftColumn = 3,
+    .rightColumn = 40,
+    .firstRow = 16,
+    .quitLine = "`$    Input key to change, or `%Q `$to quit and save.",
 };
 
 }  // namespace zv
