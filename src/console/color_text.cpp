@@ -3,13 +3,12 @@
 #include <array>
 
 #include "console/utilities.h"
+#include "platform/cp437.h"
 
 namespace zv {
 namespace {
 
 std::string Cut(std::string_view text) { return std::string(text.substr(0, ColorTextLength)); }
-
-char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 // The tilde code each backtick colour character stands for.
 const char* BacktickReplacement(char key) {

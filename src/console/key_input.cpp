@@ -1,11 +1,13 @@
 #include "console/key_input.h"
 
+#include "platform/cp437.h"
+
 namespace zv {
 
 char ReadAllowedKey(Machine& m, std::string_view allowed) {
   for (;;) {
     char ch = static_cast<char>(m.keyboard.ReadChar());
-    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+    ch = UpperAscii(ch);
     if (ch != '\0' && allowed.find(ch) != std::string_view::npos) return ch;
   }
 }

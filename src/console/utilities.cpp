@@ -4,6 +4,9 @@
 
 #include <cstdlib>
 
+#include "console/color_text.h"
+#include "platform/cp437.h"
+
 namespace zv {
 
 std::string RepeatChar(std::size_t count, char ch) { return std::string(count, ch); }
@@ -28,18 +31,18 @@ std::string FormatThousands(std::int32_t value) {
 
 std::string UpperCaseText(std::string_view text) {
   std::string out(text);
-  for (char& c : out)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  for (char& c : out) c = UpperAscii(c);
   return out;
 }
 
 namespace {
 
+// -1 for a character that is no digit of the base.
 int DigitValue(char c, bool hex) {
   if (c >= '0' && c <= '9') return c - '0';
-  if (hex && c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (hex && c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
+  // Past the decimal digits only "a" to "f" and "A" to "F" have a value, and it is above 0.
+  int value = HexDigitValue(c);
+  return hex && value > 0 ? value : -1;
 }
 
 // Reads the whole text as one integer, as the Pascal run time's Val does.

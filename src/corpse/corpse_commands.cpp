@@ -4,6 +4,12 @@
 
 namespace zv {
 
+After CorpseFieldKey(Program& p, char key) {
+  if (!FindCorpseField(key)->noticeLine) return EditCorpseField(p, key);
+  DisplayOnlyNotice(p, key);
+  return After::Stay;
+}
+
 // The corpse's number and real name identify it to the game; they are shown,
 // never changed, and nothing is written.
 void DisplayOnlyNotice(Program& p, char key) {

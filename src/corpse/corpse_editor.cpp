@@ -1,31 +1,24 @@
 #include "corpse/corpse_editor.h"
 
 #include "console/color_text.h"
+#include "corpse/corpse_fields.h"
 #include "corpse/corpse_parts.h"
 
 namespace zv {
 
+// clang-format off
+const std::array<Command, 4> CorpseCommands = {{
+    {'X', "`$(`0X`$) `%Search by Name", FindCorpse},
+    {']', "`$(`0]`$) `%Advance to Next Record", [](Program& p) { return StepRecord(p, CorpseEditor, Step::Next); }},
+    {'[', "`$(`0[`$) `%Back Up One Record", [](Program& p) { return StepRecord(p, CorpseEditor, Step::Previous); }},
+    {'*', "`$(`0*`$) `%Reset Desecration Counter", ResetCorpseValues},
+}};
+// clang-format on
+
 void RunCorpseEditor(Program& p) {
   DrawCorpseScreen(p);
-  bool quit = RunCommands(p, CorpseEditor, "KLMNQX][*", [&](char key) {
-    switch (key) {
-      case 'K':
-      case 'L':
-        DisplayOnlyNotice(p, key);
-        return After::Stay;
-      case 'X':
-        return FindCorpse(p);
-      case ']':
-        return StepRecord(p, CorpseEditor, Step::Next);
-      case '[':
-        return StepRecord(p, CorpseEditor, Step::Previous);
-      case '*':
-        return ResetCorpseValues(p);
-      default:
-        return EditCorpseField(p, key);
-    }
-  });
-  if (quit) BlankLines(p.machine, 1);
+  if (RunCommands(p, CorpseEditor, FieldKeys(CorpseFieldTable), CorpseFieldKey, CorpseCommands))
+    BlankLines(p.machine, 1);
 }
 
 }  // namespace zv

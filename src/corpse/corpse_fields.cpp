@@ -1,5 +1,7 @@
 #include "corpse/corpse_fields.h"
 
+#include "platform/cp437.h"
+
 namespace zv {
 
 // clang-format off
@@ -17,7 +19,7 @@ const std::array<CorpseField, 4> CorpseFieldTable = {{
 // clang-format on
 
 const CorpseField* FindCorpseField(char key) {
-  if (key >= 'a' && key <= 'z') key = static_cast<char>(key - 'a' + 'A');
+  key = UpperAscii(key);
   for (const CorpseField& field : CorpseFieldTable)
     if (field.key == key) return &field;
   return nullptr;

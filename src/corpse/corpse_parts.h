@@ -2,6 +2,7 @@
 // the shared editor pieces need to know of it.
 #pragma once
 
+#include <array>
 #include <string>
 
 #include "data/database.h"
@@ -16,7 +17,9 @@ void DrawCorpseScreen(Program& p);
 std::string FormatCorpseValue(Program& p, char key);
 std::string CorpseRecordNumberText(Program& p);
 
-// The commands (corpse_commands.cpp).
+// The commands (corpse_commands.cpp). CorpseFieldKey answers every field
+// key: a display-only field gives its notice, the others open their dialogs.
+After CorpseFieldKey(Program& p, char key);
 void DisplayOnlyNotice(Program& p, char key);
 After EditCorpseField(Program& p, char key);
 After ResetCorpseValues(Program& p);
@@ -27,9 +30,27 @@ After FindCorpse(Program& p);
 SearchNames CorpseSearchNames(const Database& db);
 
 inline constexpr Editor CorpseEditor{
-    "VARKCORP.DAT",        &Database::CurrentCorpseIndex, ResolveCorpseFileName, CountCorpses,
-    ReadCurrentCorpse,     ReadCorpseAt,                  WriteCurrentCorpse,    CorpseSearchNames,
-    " Corpse Search ",     " Corpse Search Error! ",      DrawCorpseScreen,
+    .fileName = "VARKCORP.DAT",
+    .index = &Database::CurrentCorpseIndex,
+    .resolveFileName = ResolveCorpseFileName,
+    .count = CountCorpses,
+    .readCurrent = ReadCurrentCorpse,
+    .readAt = ReadCorpseAt,
+    .writeCurrent = WriteCurrentCorpse,
+    .searchNames = CorpseSearchNames,
+    .searchTitle = " Corpse Search ",
+    .searchErrorTitle = " Corpse Search Error! ",
+    .drawScreen = DrawCorpseScreen,
+};
+
+// The keys besides the field keys (corpse_editor.cpp), and where the screen
+// shows them. The quit line leaves light green set.
+extern const std::array<Command, 4> CorpseCommands;
+inline constexpr CommandLines CorpseCommandLines{
+    .leftColumn = 3,
+    .rightColumn = 35,
+    .firstRow = 13,
+    .quitLine = "`$    Input key to change, or `%Q `$to quit and save. `0",
 };
 
 }  // namespace zv

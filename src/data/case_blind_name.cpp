@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "data/runtime_error.h"
+#include "platform/cp437.h"
 
 namespace zv {
 namespace {
@@ -17,16 +18,15 @@ std::string WithLastComponent(const std::string& path, char (*convert)(char)) {
   return out;
 }
 
-char Capital(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 char Small(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 }  // namespace
 
-std::string LastComponentInCapitals(const std::string& path) { return WithLastComponent(path, Capital); }
+std::string LastComponentInCapitals(const std::string& path) { return WithLastComponent(path, UpperAscii<char>); }
 
 std::vector<std::string> DosSpellings(const std::string& path) {
   std::vector<std::string> spellings{path};
-  for (std::string other : {WithLastComponent(path, Capital), WithLastComponent(path, Small)})
+  for (std::string other : {WithLastComponent(path, UpperAscii<char>), WithLastComponent(path, Small)})
     if (std::find(spellings.begin(), spellings.end(), other) == spellings.end()) spellings.push_back(std::move(other));
   return spellings;
 }

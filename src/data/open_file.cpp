@@ -112,16 +112,17 @@ std::size_t OpenFile::WriteAt(std::span<const std::uint8_t> bytes, std::uint64_t
   return done;
 }
 
-void OpenFile::Append(std::string_view bytes) const {
-  // Refused before any byte is written when it would cross the process's
-  // file-size limit (RLIMIT_FSIZE): the kernel would store the bytes below
-  // the limit, and the next write would raise SIGXFSZ, which ends the
-  // program with its terminal not restored and the line torn.
-  struct stat info;
+void OpenFile::RefuseWritePastSizeLimit(std::uint64_t end) const {
   rlimit limit{};
-  if (::fstat(fd_, &info) == 0 && S_ISREG(info.st_mode) && ::getrlimit(RLIMIT_FSIZE, &limit) == 0 &&
-      limit.rlim_cur != RLIM_INFINITY && static_cast<std::uint64_t>(info.st_size) + bytes.size() > limit.rlim_cur)
+  if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && end > limit.rlim_cur)
     throw RuntimeError(DiskWriteError, "write", name_, std::generic_category().message(EFBIG));
+}
+
+void OpenFile::Append(std::string_view bytes) const {
+  // The limit holds for regular files only.
+  struct stat info;
+  if (::fstat(fd_, &info) == 0 && S_ISREG(info.st_mode))
+    RefuseWritePastSizeLimit(static_cast<std::uint64_t>(info.st_size) + bytes.size());
   std::size_t done = 0;
   while (done < bytes.size()) {
     ssize_t put = ::write(fd_, bytes.data() + done, bytes.size() - done);

@@ -41,6 +41,13 @@ class OpenFile {
   // Appends all bytes (the file was opened with O_APPEND) or throws; bytes
   // that would cross the file-size limit are refused before any is written.
   void Append(std::string_view bytes) const;
+  // Throws the disk write error "File too large" when a write ending at byte
+  // `end` would cross the process's file-size limit (RLIMIT_FSIZE). A write
+  // is checked before any of its bytes goes out: the kernel would store the
+  // bytes below the limit and stop short, and the next write would raise
+  // SIGXFSZ, which ends the program with its lock file left, its terminal
+  // not restored and the record torn.
+  void RefuseWritePastSizeLimit(std::uint64_t end) const;
   // Closes and reports a failed close.
   void Close(FileStep step);
 

@@ -1,11 +1,8 @@
 #include "data/record_file.h"
 
 #include <fcntl.h>
-#include <sys/resource.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <system_error>
 #include <vector>
 
 #include "console/utilities.h"
@@ -67,11 +64,8 @@ std::vector<ByteRun> RunsOf(const RecordFileFormat& format, FieldSet fields) {
 
 // Writes the runs of `record`, one positioned write each, so that the file
 // never keeps a torn field and no other byte is touched.
-// - A write that would cross the process's file-size limit (RLIMIT_FSIZE) is
-//   refused before any byte of any run is written. The kernel would otherwise
-//   store the bytes below the limit and stop short, and the next attempt
-//   would raise SIGXFSZ, which kills the program with its lock file left and
-//   the terminal unrestored.
+// - A write that would cross the process's file-size limit is refused
+//   before any byte of any run is written.
 // - Any other write that stops part-way (a regular file on a local disk does
 //   not, a full copy-on-write disk might) has the bytes stored so far put
 //   back to what the file held before, under the same lock, and is then
@@ -79,10 +73,7 @@ std::vector<ByteRun> RunsOf(const RecordFileFormat& format, FieldSet fields) {
 void WriteRuns(const OpenFile& file, std::uint64_t offset, const std::vector<ByteRun>& runs,
                std::span<const std::uint8_t> record, std::span<const std::uint8_t> previous) {
   if (runs.empty()) return;
-  rlimit limit{};
-  if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
-      offset + runs.back().to > limit.rlim_cur)
-    throw RuntimeError(DiskWriteError, "write", file.Name(), std::generic_category().message(EFBIG));
+  file.RefuseWritePastSizeLimit(offset + runs.back().to);
   for (std::size_t r = 0; r < runs.size(); ++r) {
     const ByteRun& run = runs[r];
     int error = 0;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -20,7 +21,8 @@ struct SearchNames {
   std::string realName;
 };
 
-// One editor's record file and screen.
+// One editor's record file and screen. Built with designated initializers,
+// so that no two slots of the same type can change places unseen.
 struct Editor {
   const char* fileName;             // "VARKPLAY.DAT", as the notices name it
   std::uint16_t Database::*index;   // the current record's index
@@ -37,6 +39,41 @@ struct Editor {
 
 // Whether the editor goes on after a command.
 enum class After { Stay, FileEmptied };
+
+// The row the notices start on.
+inline constexpr int NoticeRow = 24;
+
+// A command key besides the field keys: its key, its label in the command
+// lines (with its colour codes), and what it does.
+struct Command {
+  char key;
+  const char* label;
+  After (*action)(Program&);
+};
+
+// Where an editor's command lines stand: its commands two to a row from
+// firstRow, at leftColumn and rightColumn, then a blank row and the line
+// that tells of "Q" at leftColumn.
+struct CommandLines {
+  int leftColumn;
+  int rightColumn;
+  int firstRow;
+  const char* quitLine;
+};
+
+// The command keys of a field table, in its order.
+template <class FieldTable>
+std::string FieldKeys(const FieldTable& fields) {
+  std::string keys;
+  for (const auto& field : fields) keys += field.key;
+  return keys;
+}
+
+// The keys an editor takes: its field keys, "Q", then its commands' keys.
+std::string AllowedKeys(std::string_view fieldKeys, std::span<const Command> commands);
+
+// Draws the command lines from where the fields and notes end.
+void DrawCommandLines(Machine& m, const CommandLines& lines, std::span<const Command> commands);
 
 // The record after and before index in a file of count records: the last is
 // followed by the first and the first preceded by the last.
@@ -72,9 +109,10 @@ void NoticeThenPause(Machine& m, int column, std::initializer_list<std::string_v
 // The same from wherever the cursor stands.
 void MoreNoticeThenPause(Machine& m, std::initializer_list<std::string_view> lines);
 
-// Reads command keys from the allowed set until "Q", letting act perform each
-// one. Returns false when the editor ended because the file became empty,
-// after saying so.
-bool RunCommands(Program& p, const Editor& e, std::string_view allowed, const std::function<After(char key)>& act);
+// Reads keys until "Q": a field key goes to editField, any other key of the
+// set to its command. Returns false when the editor ended because the file
+// became empty, after saying so.
+bool RunCommands(Program& p, const Editor& e, std::string_view fieldKeys, After (*editField)(Program&, char key),
+                 std::span<const Command> commands);
 
 }  // namespace zv

@@ -15,4 +15,11 @@ char32_t Cp437ToUnicode(std::uint8_t byte);
 // 0x7F do not, so typed text never holds a control byte.
 std::optional<std::uint8_t> UnicodeToCp437(char32_t codePoint);
 
+// "a" to "z" as capitals; every other byte stays, the CP437 letters above 127
+// too (DOS upper-cased only ASCII). For a char or a CP437 byte alike.
+template <class Byte>
+constexpr Byte UpperAscii(Byte c) {
+  return c >= 'a' && c <= 'z' ? static_cast<Byte>(c - 'a' + 'A') : c;
+}
+
 }  // namespace zv

@@ -4,6 +4,17 @@
 
 namespace zv {
 
+After PlayerFieldKey(Program& p, char key) {
+  switch (key) {
+    case '3':
+      return KarnNumberGate(p);
+    case 'E':
+      return ToggleRescuedByFairy(p);
+    default:
+      return EditPlayerField(p, key);
+  }
+}
+
 After EditPlayerField(Program& p, char key) {
   const PlayerField& field = *FindPlayerField(key);
   PlayerRecord shown = p.database.CurrentPlayer;

@@ -1,29 +1,22 @@
 #include "player/player_editor.h"
 
+#include "player/player_fields.h"
 #include "player/player_parts.h"
 
 namespace zv {
 
+// clang-format off
+const std::array<Command, 4> PlayerCommands = {{
+    {'X', "`2(`0X`2) `%Search by Name", FindPlayer},
+    {']', "`2(`0]`2) `%Advance to Next Record", [](Program& p) { return StepRecord(p, PlayerEditor, Step::Next); }},
+    {'[', "`2(`0[`2) `%Back Up One Record", [](Program& p) { return StepRecord(p, PlayerEditor, Step::Previous); }},
+    {'*', "`2(`0*`2) `%New Day For Player", NewDayForPlayer},
+}};
+// clang-format on
+
 void RunPlayerEditor(Program& p) {
   DrawPlayerScreen(p);
-  RunCommands(p, PlayerEditor, "1234567890ABCDEQX][*", [&](char key) {
-    switch (key) {
-      case 'E':
-        return ToggleRescuedByFairy(p);
-      case '3':
-        return KarnNumberGate(p);
-      case 'X':
-        return FindPlayer(p);
-      case ']':
-        return StepRecord(p, PlayerEditor, Step::Next);
-      case '[':
-        return StepRecord(p, PlayerEditor, Step::Previous);
-      case '*':
-        return NewDayForPlayer(p);
-      default:
-        return EditPlayerField(p, key);
-    }
-  });
+  RunCommands(p, PlayerEditor, FieldKeys(PlayerFieldTable), PlayerFieldKey, PlayerCommands);
 }
 
 }  // namespace zv

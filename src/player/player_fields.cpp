@@ -1,5 +1,7 @@
 #include "player/player_fields.h"
 
+#include "platform/cp437.h"
+
 namespace zv {
 
 // clang-format off
@@ -53,7 +55,7 @@ const std::array<PlayerField, 15> PlayerFieldTable = {{
 // clang-format on
 
 const PlayerField* FindPlayerField(char key) {
-  if (key >= 'a' && key <= 'z') key = static_cast<char>(key - 'a' + 'A');
+  key = UpperAscii(key);
   for (const PlayerField& field : PlayerFieldTable)
     if (field.key == key) return &field;
   return nullptr;

@@ -2,6 +2,7 @@
 // New Day, and what the shared editor pieces need to know of it.
 #pragma once
 
+#include <array>
 #include <string>
 
 #include "data/database.h"
@@ -20,7 +21,10 @@ std::string PlayerRecordNumberText(Program& p);
 // what shown gives, and the value of key whatever it shows.
 void RedrawChangedValues(Program& p, const PlayerRecord& shown, char key = '\0');
 
-// The commands (player_commands.cpp).
+// The commands (player_commands.cpp). PlayerFieldKey answers every field
+// key: the KARN Player # is guarded, the fairy flag toggles, the others open
+// their dialogs.
+After PlayerFieldKey(Program& p, char key);
 After EditPlayerField(Program& p, char key);
 After ToggleRescuedByFairy(Program& p);
 After KarnNumberGate(Program& p);
@@ -32,9 +36,27 @@ After NewDayForPlayer(Program& p);
 SearchNames PlayerSearchNames(const Database& db);
 
 inline constexpr Editor PlayerEditor{
-    "VARKPLAY.DAT",        &Database::CurrentPlayerIndex, ResolvePlayerFileName, CountPlayers,
-    ReadCurrentPlayer,     ReadPlayerAt,                  WriteCurrentPlayer,    PlayerSearchNames,
-    " Player Search ",     " Search Error! ",             DrawPlayerScreen,
+    .fileName = "VARKPLAY.DAT",
+    .index = &Database::CurrentPlayerIndex,
+    .resolveFileName = ResolvePlayerFileName,
+    .count = CountPlayers,
+    .readCurrent = ReadCurrentPlayer,
+    .readAt = ReadPlayerAt,
+    .writeCurrent = WriteCurrentPlayer,
+    .searchNames = PlayerSearchNames,
+    .searchTitle = " Player Search ",
+    .searchErrorTitle = " Search Error! ",
+    .drawScreen = DrawPlayerScreen,
+};
+
+// The keys besides the field keys (player_editor.cpp), and where the screen
+// shows them.
+extern const std::array<Command, 4> PlayerCommands;
+inline constexpr CommandLines PlayerCommandLines{
+    .leftColumn = 3,
+    .rightColumn = 40,
+    .firstRow = 16,
+    .quitLine = "`$    Input key to change, or `%Q `$to quit and save.",
 };
 
 }  // namespace zv

@@ -42,17 +42,7 @@ void DrawPlayerScreen(Program& p) {
       WriteColorLine(m, text);
   }
   WriteColorLine(m, " ");
-  MoveCursor(m, 3, 16);
-  WriteColor(m, "`2(`0X`2) `%Search by Name");
-  MoveCursor(m, 40, 16);
-  WriteColorLine(m, "`2(`0]`2) `%Advance to Next Record");
-  MoveCursor(m, 3, 17);
-  WriteColor(m, "`2(`0[`2) `%Back Up One Record");
-  MoveCursor(m, 40, 17);
-  WriteColorLine(m, "`2(`0*`2) `%New Day For Player");
-  WriteColorLine(m, " ");
-  MoveCursor(m, 3, 19);
-  WriteColor(m, "`$    Input key to change, or `%Q `$to quit and save.");
+  DrawCommandLines(m, PlayerCommandLines, PlayerCommands);
 }
 
 void RedrawChangedValues(Program& p, const PlayerRecord& shown, char key) {

@@ -1,4 +1,6 @@
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "console/color_text.h"
 #include "console/key_input.h"
@@ -54,62 +56,81 @@ void ReportNoRecords(Machine& m, const char* fileName) {
   ReturnToMenuAfterKey(m);
 }
 
-void PlayerOption(Program& p) {
-  Machine& m = p.machine;
-  Database& db = p.database;
-  EchoChoice(m, '1');
-  db.PlayerFileName = ResolvePlayerFileName(db.DatabasePath);
-  if (!FileExists(db.PlayerFileName)) {
-    BlankLines(m, 1);
-    WriteColorLine(m, "  `@ERROR:  `0ZEROVIRO `!could not locate `@Varkhund II's ");
-    WriteColorLine(m, "  `%VARKPLAY.DAT `!file, which is `%REQUIRED `!for you to edit ");
-    WriteColorLine(m, "  `!the IGM's database records.");
-    BlankLines(m, 1);
-    WriteColorLine(m, "  `0ZEROVIRO `!looked for this file, which was not found: ");
-    WriteFileNameLine(m, db.PlayerFileName);
-    ReturnToMenuAfterKey(m);
-    return;
-  }
-  if (!ReadCurrentPlayer(db)) {
-    ReportNoRecords(m, "VARKPLAY.DAT");
-    return;
-  }
-  BlankLines(m, 1);
-  WriteColorLine(m, "    `!Running Player Database Editor in 3 seconds");
-  m.clock.Delay(3000);
-  RunPlayerEditor(p);
-  ReturnFromEditor(m);
+// What the menu does for one editor's choice.
+struct EditorOption {
+  char choice;           // the menu key, echoed
+  const char* fileName;  // "VARKPLAY.DAT", as the notices name it
+  std::string Database::*resolvedName;
+  std::string (*resolve)(const std::string& databasePath);
+  bool (*readCurrent)(Database&);  // false: the file holds no record
+  void (*run)(Program&);
+  std::vector<std::string_view> missing;      // before the name looked for, when the file is missing
+  std::vector<std::string_view> missingNote;  // after it
+  std::vector<std::string_view> starting;     // before the editor starts
+};
+
+const EditorOption PlayerOption{
+    .choice = '1',
+    .fileName = "VARKPLAY.DAT",
+    .resolvedName = &Database::PlayerFileName,
+    .resolve = ResolvePlayerFileName,
+    .readCurrent = ReadCurrentPlayer,
+    .run = RunPlayerEditor,
+    .missing = {"",
+                "  `@ERROR:  `0ZEROVIRO `!could not locate `@Varkhund II's ",
+                "  `%VARKPLAY.DAT `!file, which is `%REQUIRED `!for you to edit ",
+                "  `!the IGM's database records."},
+    .missingNote = {},
+    .starting = {"", "    `!Running Player Database Editor in 3 seconds"},
+};
+
+const EditorOption CorpseOption{
+    .choice = '2',
+    .fileName = "VARKCORP.DAT",
+    .resolvedName = &Database::CorpseFileName,
+    .resolve = ResolveCorpseFileName,
+    .readCurrent = ReadCurrentCorpse,
+    .run = RunCorpseEditor,
+    .missing = {" ",
+                "  `@ERROR:  `0ZEROVIRO `!could not locate `@Varkhund II's ",
+                "  `%VARKCORP.DAT `!file, which is `%REQUIRED `!for you to edit ",
+                "  `!the IGM's `0Desecrations Database `!records."},
+    .missingNote = {"",
+                    "  `%NOTE: `0The file does not exist until at least one warrior is ",
+                    "  `#DEAD `0in `@KARN, `0and a Varkhund has to have `@Desecrated `0at least",
+                    "  `%ONE `0corpse in the IGM today."},
+    .starting = {"",
+                 "    `!Running Desecrations Database Editor in 3 seconds",
+                 "    `@WARNING: `!This is brand new, and will possibly be buggy."},
+};
+
+// An empty line of these lists is a plain line end.
+void WriteLines(Machine& m, const std::vector<std::string_view>& lines) {
+  for (std::string_view line : lines) WriteColorLine(m, line);
 }
 
-void CorpseOption(Program& p) {
+void RunOption(Program& p, const EditorOption& option) {
   Machine& m = p.machine;
   Database& db = p.database;
-  EchoChoice(m, '2');
-  db.CorpseFileName = ResolveCorpseFileName(db.DatabasePath);
-  if (!FileExists(db.CorpseFileName)) {
-    WriteColorLine(m, " ");
-    WriteColorLine(m, "  `@ERROR:  `0ZEROVIRO `!could not locate `@Varkhund II's ");
-    WriteColorLine(m, "  `%VARKCORP.DAT `!file, which is `%REQUIRED `!for you to edit ");
-    WriteColorLine(m, "  `!the IGM's `0Desecrations Database `!records.");
+  EchoChoice(m, option.choice);
+  std::string& fileName = db.*option.resolvedName;
+  fileName = option.resolve(db.DatabasePath);
+  if (!FileExists(fileName)) {
+    WriteLines(m, option.missing);
     BlankLines(m, 1);
     WriteColorLine(m, "  `0ZEROVIRO `!looked for this file, which was not found: ");
-    WriteFileNameLine(m, db.CorpseFileName);
-    BlankLines(m, 1);
-    WriteColorLine(m, "  `%NOTE: `0The file does not exist until at least one warrior is ");
-    WriteColorLine(m, "  `#DEAD `0in `@KARN, `0and a Varkhund has to have `@Desecrated `0at least");
-    WriteColorLine(m, "  `%ONE `0corpse in the IGM today.");
+    WriteFileNameLine(m, fileName);
+    WriteLines(m, option.missingNote);
     ReturnToMenuAfterKey(m);
     return;
   }
-  if (!ReadCurrentCorpse(db)) {
-    ReportNoRecords(m, "VARKCORP.DAT");
+  if (!option.readCurrent(db)) {
+    ReportNoRecords(m, option.fileName);
     return;
   }
-  BlankLines(m, 1);
-  WriteColorLine(m, "    `!Running Desecrations Database Editor in 3 seconds");
-  WriteColorLine(m, "    `@WARNING: `!This is brand new, and will possibly be buggy.");
+  WriteLines(m, option.starting);
   m.clock.Delay(3000);
-  RunCorpseEditor(p);
+  option.run(p);
   ReturnFromEditor(m);
 }
 
@@ -132,10 +153,10 @@ void SelectionMenu(Program& p) {
     DrawMenu(m);
     switch (ReadAllowedKey(m, "123Q")) {
       case '1':
-        PlayerOption(p);
+        RunOption(p, PlayerOption);
         break;
       case '2':
-        CorpseOption(p);
+        RunOption(p, CorpseOption);
         break;
       default:  // "3" or "Q"
         EchoChoice(m, '3');

@@ -74,7 +74,7 @@ InputField::Outcome InputField::Edit(Key key) {
     if (position_ > 0) text_.erase(--position_, 1);
   } else if (IsText(key.ch)) {
     if (text_.size() >= maxLength_ || (accepts_ && !accepts_(key.ch))) return Outcome::Refused;
-    std::uint8_t ch = upperCase_ && key.ch >= 'a' && key.ch <= 'z' ? static_cast<std::uint8_t>(key.ch - 'a' + 'A') : key.ch;
+    std::uint8_t ch = upperCase_ ? UpperAscii(key.ch) : key.ch;
     if (!localeText_) {
       Insert(ch);
     } else {

@@ -110,5 +110,10 @@ TEST(CorpseValues, FormatCorpseValueHidesTheCursor) {
   EXPECT_FALSE(bench.vm.screen.CursorVisible());
 }
 
+// The keys the editor takes, built from its tables, are the ones its screen offers.
+TEST(CorpseCommands, TheEditorTakesTheFieldKeysQuitAndTheCommandsOnScreen) {
+  EXPECT_EQ(AllowedKeys(FieldKeys(CorpseFieldTable), CorpseCommands), "KLMNQX][*");
+}
+
 }  // namespace
 }  // namespace zv

@@ -82,5 +82,10 @@ TEST(PlayerFieldTable, EveryKeyOfTheCommandSetButTheCommandsHasAField) {
   EXPECT_EQ(FindPlayerField('e'), FindPlayerField('E'));
 }
 
+// The keys the editor takes, built from its tables, are the ones its screen offers.
+TEST(PlayerCommands, TheEditorTakesTheFieldKeysQuitAndTheCommandsOnScreen) {
+  EXPECT_EQ(AllowedKeys(FieldKeys(PlayerFieldTable), PlayerCommands), "1234567890ABCDEQX][*");
+}
+
 }  // namespace
 }  // namespace zv
