@@ -24,12 +24,12 @@ After ResetCorpseValues(Program& p);
 // The search (corpse_search.cpp).
 After FindCorpse(Program& p);
 
-SearchNames CorpseSearchNames(const Database& db);
+SearchBatch CorpseSearchBatch(Database& db, std::uint16_t first);
 
 inline constexpr Editor CorpseEditor{
-    "VARKCORP.DAT",        &Database::CurrentCorpseIndex, ResolveCorpseFileName, CountCorpses,
-    ReadCurrentCorpse,     ReadCorpseAt,                  WriteCurrentCorpse,    CorpseSearchNames,
-    " Corpse Search ",     " Corpse Search Error! ",      DrawCorpseScreen,
+    "VARKCORP.DAT",            &Database::CurrentCorpseIndex,  ResolveCorpseFileName,  CountCorpses,
+    ReadCurrentCorpse,         WriteCurrentCorpse,             CorpseSearchBatch,      " Corpse Search ",
+    " Corpse Search Error! ",  DrawCorpseScreen,
 };
 
 }  // namespace zv

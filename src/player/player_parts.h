@@ -29,12 +29,12 @@ After KarnNumberGate(Program& p);
 After FindPlayer(Program& p);
 After NewDayForPlayer(Program& p);
 
-SearchNames PlayerSearchNames(const Database& db);
+SearchBatch PlayerSearchBatch(Database& db, std::uint16_t first);
 
 inline constexpr Editor PlayerEditor{
-    "VARKPLAY.DAT",        &Database::CurrentPlayerIndex, ResolvePlayerFileName, CountPlayers,
-    ReadCurrentPlayer,     ReadPlayerAt,                  WriteCurrentPlayer,    PlayerSearchNames,
-    " Player Search ",     " Search Error! ",             DrawPlayerScreen,
+    "VARKPLAY.DAT",     &Database::CurrentPlayerIndex,  ResolvePlayerFileName,  CountPlayers,
+    ReadCurrentPlayer,  WriteCurrentPlayer,             PlayerSearchBatch,      " Player Search ",
+    " Search Error! ",  DrawPlayerScreen,
 };
 
 }  // namespace zv
