@@ -3,6 +3,8 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <string_view>
 
 namespace zv {
 
@@ -14,5 +16,9 @@ char32_t Cp437ToUnicode(std::uint8_t byte);
 // characters map: control characters and the glyphs of bytes 0x01-0x1F and
 // 0x7F do not, so typed text never holds a control byte.
 std::optional<std::uint8_t> UnicodeToCp437(char32_t codePoint);
+
+// CP437 text in UTF-8, each byte as the glyph its cell shows, so no byte
+// becomes a control character.
+std::string Cp437ToUtf8(std::string_view bytes);
 
 }  // namespace zv
