@@ -91,9 +91,10 @@ RecordBatch<Record> ReadBatch(Database& db, const Slots<Record>& s, std::uint64_
   BatchRead read = ReadRecordBatch(WaitOf(db), Resolve(db, s), first, Record::Size, bytes);
   RecordBatch<Record> batch{read.fileSize, {}};
   batch.records.reserve(read.records);
-  for (std::size_t i = 0; i < read.records; ++i)
-    batch.records.push_back(
-        DecodeRecord<Record>(std::span<const std::uint8_t, Record::Size>(bytes.data() + i * Record::Size, Record::Size)));
+  for (std::size_t i = 0; i < read.records; ++i) {
+    std::span<const std::uint8_t, Record::Size> record(bytes.data() + i * Record::Size, Record::Size);
+    batch.records.push_back(DecodeRecord<Record>(record));
+  }
   return batch;
 }
 
