@@ -8,15 +8,22 @@
 //     with TERM=xterm (8 colours described) and xterm-256color;
 //   - CPU share of a wait for a lock file nobody removes (the 3-second
 //     takeover), on a real clock;
-//   - search scan rate over 10,000 players without a hit, each record read
-//     under its lock file as the game nodes require;
+//   - search scan rate over 10,000 players without a hit, each run of
+//     records read under its lock file as the game nodes require, and over
+//     65,535 players, with the longest lock hold of that search against
+//     the longest of as many holds of a one-record read;
 //   - peak resident memory of an editing session of the real program.
 // Usage: benchmark [start-up runs]   (41 when not given)
+//        benchmark search            (the search figures alone)
 // Exit code 0 when every goal is met, 1 when one is missed, 2 when a
 // measurement could not be made.
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cstdarg>
+#include <cstring>
 
 #include <algorithm>
 #include <cerrno>
@@ -38,6 +45,49 @@
 #include "editor/program.h"
 #include "player/player_parts.h"
 #include "pty_session.h"
+
+// ------------------------------------------------------- lock hold times
+// The benchmark is linked with --wrap=open,--wrap=unlink (see CMakeLists.txt),
+// so the data layer's own calls come through here: a lock hold runs from the
+// exclusive create of a lock file (name ending in ".DAX") to its removal.
+// Nothing of the program is changed to be measured.
+
+namespace zv::bench {
+std::vector<double> lockHoldsUs;  // each hold, in microseconds, while recording
+bool recordingHolds = false;
+std::chrono::steady_clock::time_point holdStart;
+}  // namespace zv::bench
+
+namespace {
+bool IsLockFile(const char* path) {
+  std::size_t length = std::strlen(path);
+  return length >= 4 && std::strcmp(path + length - 4, ".DAX") == 0;
+}
+}  // namespace
+
+extern "C" int __real_open(const char* path, int flags, ...);
+extern "C" int __real_unlink(const char* path);
+
+extern "C" int __wrap_open(const char* path, int flags, ...) {
+  mode_t mode = 0;
+  if (flags & (O_CREAT | O_TMPFILE)) {
+    va_list arguments;
+    va_start(arguments, flags);
+    mode = static_cast<mode_t>(va_arg(arguments, int));
+    va_end(arguments);
+  }
+  int fd = __real_open(path, flags, mode);
+  if (fd >= 0 && (flags & O_EXCL) && IsLockFile(path)) zv::bench::holdStart = std::chrono::steady_clock::now();
+  return fd;
+}
+
+extern "C" int __wrap_unlink(const char* path) {
+  int result = __real_unlink(path);
+  if (result == 0 && zv::bench::recordingHolds && IsLockFile(path))
+    zv::bench::lockHoldsUs.push_back(
+        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - zv::bench::holdStart).count());
+  return result;
+}
 
 namespace zv::bench {
 namespace {
@@ -344,7 +394,7 @@ void SearchScan() {
   constexpr int Records = 10000;
   const double seconds = TimedSearch(Records, 0);
   const double rate = Records / seconds;
-  Report("search scan, 10,000 players, no hit", Format("%.0f records/s", rate) + Format(" (%.2f s)", seconds),
+  Report("search scan, 10,000 players, no hit", Format("%.0f records/s", rate) + Format(" (%.3f s)", seconds),
          "at least 10,000 records/s", rate >= 10000);
   const double busy = TimedSearch(Records, 3000);
   const double ratio = busy / seconds;
@@ -352,14 +402,58 @@ void SearchScan() {
          "within 1.5x", ratio <= 1.5);
 }
 
+// The longest of the holds recorded while `work` runs, with their number
+// and median.
+struct Holds {
+  double longestUs, medianUs;
+  std::size_t count;
+};
+Holds RecordHolds(const std::function<void()>& work) {
+  lockHoldsUs.clear();
+  recordingHolds = true;
+  work();
+  recordingHolds = false;
+  if (lockHoldsUs.empty()) throw Failure("no lock hold was recorded");
+  return {*std::max_element(lockHoldsUs.begin(), lockHoldsUs.end()), Median(lockHoldsUs), lockHoldsUs.size()};
+}
+
+void FullFileSearch() {
+  constexpr int Records = 65535;
+  double seconds = 0;
+  const Holds search = RecordHolds([&] { seconds = TimedSearch(Records, 0); });
+  const double rate = Records / seconds;
+  Report("search scan, 65,535 players, no hit", Format("%.0f records/s", rate) + Format(" (%.3f s)", seconds),
+         "at least 500,000 records/s", rate >= 500000);
+
+  // As many one-record reads, spread over the same file, as the search had holds.
+  ScratchDir dir;
+  WritePlayerFile(dir / "VARKPLAY.DAT", SimilarPlayers(Records));
+  SteadyClock clock;
+  Database db{clock};
+  db.DatabasePath = dir.path() + "/";
+  const Holds single = RecordHolds([&] {
+    for (std::size_t i = 0; i < search.count; ++i)
+      if (!ReadPlayerAt(db, static_cast<std::uint16_t>(i * Records / search.count)))
+        throw Failure("one-record read: the record is not there");
+  });
+  ReportReference("  lock holds of the search: count, median",
+                  std::to_string(search.count) + Format(", %.1f us", search.medianUs));
+  ReportReference("  one-record read holds: longest, median",
+                  Format("%.1f us", single.longestUs) + Format(", %.1f us", single.medianUs));
+  const double ratio = search.longestUs / single.longestUs;
+  Report("longest lock hold of that search", Format("%.1f us", search.longestUs) + Format(" (%.2fx)", ratio),
+         "within 3x the longest one-record read", ratio <= 3);
+}
+
 }  // namespace
 }  // namespace zv::bench
 
 int main(int argc, char** argv) {
   using namespace zv::bench;
-  int runs = argc > 1 ? std::atoi(argv[1]) : 41;
+  const bool searchOnly = argc > 1 && std::string(argv[1]) == "search";
+  int runs = argc > 1 && !searchOnly ? std::atoi(argv[1]) : 41;
   if (runs < 1) {
-    std::fprintf(stderr, "Usage: benchmark [start-up runs]\n");
+    std::fprintf(stderr, "Usage: benchmark [start-up runs] | benchmark search\n");
     return 2;
   }
   std::printf("ZEROVIRO benchmark: %s build, %ld CPUs, terminal 80 x 25 (xterm-256color unless named)\n\n",
@@ -367,11 +461,14 @@ int main(int argc, char** argv) {
               sysconf(_SC_NPROCESSORS_ONLN));
   PrintLine("measure", "result", "goal", "");
   try {
-    StartUp(runs);
-    EditingSession("xterm");
-    EditingSession("xterm-256color");
-    StaleLockWait();
+    if (!searchOnly) {
+      StartUp(runs);
+      EditingSession("xterm");
+      EditingSession("xterm-256color");
+      StaleLockWait();
+    }
     SearchScan();
+    FullFileSearch();
   } catch (const Failure& failure) {
     std::fprintf(stderr, "benchmark: %s\n", failure.what());
     return 2;

@@ -2,7 +2,8 @@
 # Builds ZEROVIRO with optimisation and runs the benchmark program, which
 # prints each measured figure beside its goal: start-up against dialog,
 # terminal traffic of a step, CPU share of a stale-lock wait, search scan
-# rate (also beside 3,000 other files), peak memory of an editing session.
+# rate (also beside 3,000 other files, and over 65,535 players with the longest
+# lock hold), peak memory of an editing session.
 #
 #   scripts/bench.sh [start-up runs]   (41 when not given)
 #

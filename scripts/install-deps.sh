@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages ZEROVIRO builds and tests with, when any is missing.
 set -euo pipefail
-packages=(g++ cmake ninja-build pkg-config ccache libncurses-dev libgtest-dev libvterm-dev nasm dosbox "$@")
+packages=(g++ cmake ninja-build pkg-config ccache libncurses-dev libgtest-dev libvterm-dev nlohmann-json3-dev nasm
+          dosbox "$@")
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -38,9 +38,11 @@ std::size_t TildeCodeLength(char letter) {
   }
 }
 
-std::string Translated(const Machine& m, std::string_view text) {
-  return m.BacktickCodesEnabled ? TranslateBacktickCodes(text) : Cut(text);
+std::string Translated(bool backtickCodes, std::string_view text) {
+  return backtickCodes ? TranslateBacktickCodes(text) : Cut(text);
 }
+
+std::string Translated(const Machine& m, std::string_view text) { return Translated(m.BacktickCodesEnabled, text); }
 
 // Performs the tilde code at the front of code (whose length is already
 // known to fit); a code cut short by the end of the text does nothing.
@@ -110,8 +112,10 @@ std::string TranslateBacktickCodes(std::string_view text) {
   return s;
 }
 
-std::string StripCodes(const Machine& m, std::string_view text) {
-  std::string s = Translated(m, text);
+std::string StripCodes(const Machine& m, std::string_view text) { return StripCodes(text, m.BacktickCodesEnabled); }
+
+std::string StripCodes(std::string_view text, bool backtickCodes) {
+  std::string s = Translated(backtickCodes, text);
   for (std::size_t p = s.find('~'); p != std::string::npos; p = s.find('~', p)) {
     char letter = p + 1 < s.size() ? s[p + 1] : '\0';
     s.erase(p, TildeCodeLength(letter));

@@ -22,6 +22,8 @@ constexpr std::size_t ColorTextLength = 255;
 std::string TranslateBacktickCodes(std::string_view text);
 // The characters EmitColorText writes for the same text, and nothing else.
 std::string StripCodes(const Machine& m, std::string_view text);
+// The same away from the screen (a report), with the backtick codes read or not.
+std::string StripCodes(std::string_view text, bool backtickCodes);
 // Performs the codes and writes the visible characters; a text without any
 // tilde code is handed back unwritten, for the caller to write in one piece.
 std::string EmitColorText(Machine& m, std::string_view text);

@@ -27,7 +27,7 @@ After ResetCorpseValues(Program& p);
 // The search (corpse_search.cpp).
 After FindCorpse(Program& p);
 
-SearchNames CorpseSearchNames(const Database& db);
+SearchBatch CorpseSearchBatch(Database& db, std::uint16_t first);
 
 inline constexpr Editor CorpseEditor{
     .fileName = "VARKCORP.DAT",
@@ -35,9 +35,8 @@ inline constexpr Editor CorpseEditor{
     .resolveFileName = ResolveCorpseFileName,
     .count = CountCorpses,
     .readCurrent = ReadCurrentCorpse,
-    .readAt = ReadCorpseAt,
     .writeCurrent = WriteCurrentCorpse,
-    .searchNames = CorpseSearchNames,
+    .readSearchBatch = CorpseSearchBatch,
     .searchTitle = " Corpse Search ",
     .searchErrorTitle = " Corpse Search Error! ",
     .drawScreen = DrawCorpseScreen,

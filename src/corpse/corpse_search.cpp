@@ -2,9 +2,7 @@
 
 namespace zv {
 
-SearchNames CorpseSearchNames(const Database& db) {
-  return {db.SearchCorpse.KarnName.Text(), db.SearchCorpse.RealName.Text()};
-}
+SearchBatch CorpseSearchBatch(Database& db, std::uint16_t first) { return SearchBatchOf(ReadCorpseBatch(db, first)); }
 
 After FindCorpse(Program& p) { return SearchByName(p, CorpseEditor); }
 

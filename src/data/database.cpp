@@ -112,6 +112,19 @@ void WriteAgainIfPutBack(Database& db, const Slots<Record>& s, std::array<std::u
 }
 
 template <class Record>
+RecordBatch<Record> ReadBatch(Database& db, const Slots<Record>& s, std::uint64_t first, std::size_t most) {
+  std::vector<std::uint8_t> bytes(most * Record::Size);
+  BatchRead read = ReadRecordBatch(WaitOf(db), Resolve(db, s), first, Record::Size, bytes);
+  RecordBatch<Record> batch{read.fileSize, {}};
+  batch.records.reserve(read.records);
+  for (std::size_t i = 0; i < read.records; ++i) {
+    std::span<const std::uint8_t, Record::Size> record(bytes.data() + i * Record::Size, Record::Size);
+    batch.records.push_back(DecodeRecord<Record>(record));
+  }
+  return batch;
+}
+
+template <class Record>
 bool WriteCurrent(Database& db, const Slots<Record>& s) {
   std::array<std::uint8_t, Record::Size> edited = EncodeRecord(s.current);
   std::array<std::uint8_t, Record::Size> merged{};
@@ -156,10 +169,16 @@ bool ReadCurrentPlayer(Database& db) { return ReadCurrent(db, Players(db)); }
 bool ReadPlayerAt(Database& db, std::uint16_t n) { return ReadAt(db, Players(db), n); }
 bool WriteCurrentPlayer(Database& db) { return WriteCurrent(db, Players(db)); }
 std::uint16_t CountPlayers(Database& db) { return Count(db, Players(db)); }
+RecordBatch<PlayerRecord> ReadPlayerBatch(Database& db, std::uint64_t first, std::size_t most) {
+  return ReadBatch(db, Players(db), first, most);
+}
 
 bool ReadCurrentCorpse(Database& db) { return ReadCurrent(db, Corpses(db)); }
 bool ReadCorpseAt(Database& db, std::uint16_t n) { return ReadAt(db, Corpses(db), n); }
 bool WriteCurrentCorpse(Database& db) { return WriteCurrent(db, Corpses(db)); }
 std::uint16_t CountCorpses(Database& db) { return Count(db, Corpses(db)); }
+RecordBatch<CorpseRecord> ReadCorpseBatch(Database& db, std::uint64_t first, std::size_t most) {
+  return ReadBatch(db, Corpses(db), first, most);
+}
 
 }  // namespace zv

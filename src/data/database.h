@@ -4,12 +4,15 @@
 // game nodes may use the files at the same time.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "data/corpse_record.h"
 #include "data/player_record.h"
+#include "data/record_file.h"
 #include "platform/clock.h"
 
 namespace zv {
@@ -78,10 +81,31 @@ bool WriteCurrentPlayer(Database& db);
 // Whole records in the file (at most 65535); 1 when the file does not exist.
 std::uint16_t CountPlayers(Database& db);
 
+// The most records one batch read takes: few enough that a game node
+// waiting for the lock waits hardly longer than for one record's read.
+constexpr std::size_t RecordBatchSize = 256;
+
+// Records read together under one lock hold, with the file's size then.
+template <class Record>
+struct RecordBatch {
+  std::uint64_t fileSize = 0;
+  std::vector<Record> records;  // from the first record asked for on
+
+  std::uint64_t WholeRecords() const { return fileSize / Record::Size; }
+  // Whole records as the counts give them.
+  std::uint16_t Count() const { return static_cast<std::uint16_t>(std::min(WholeRecords(), MaxRecordCount)); }
+};
+
+// Reads the file's size and up to `most` records from record `first` on in
+// one lock hold, for a walk over many records (a search, a report). Records
+// past the 65535th are read too. A missing file is a run-time error.
+RecordBatch<PlayerRecord> ReadPlayerBatch(Database& db, std::uint64_t first, std::size_t most = RecordBatchSize);
+
 // The same four for VARKCORP.DAT, CurrentCorpse, SearchCorpse and CurrentCorpseIndex.
 bool ReadCurrentCorpse(Database& db);
 bool ReadCorpseAt(Database& db, std::uint16_t n);
 bool WriteCurrentCorpse(Database& db);
 std::uint16_t CountCorpses(Database& db);
+RecordBatch<CorpseRecord> ReadCorpseBatch(Database& db, std::uint64_t first, std::size_t most = RecordBatchSize);
 
 }  // namespace zv

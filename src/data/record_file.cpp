@@ -13,8 +13,6 @@
 namespace zv {
 namespace {
 
-constexpr std::uint64_t MaxRecordCount = 65535;
-
 // One operation's hold on the data file: the lock is taken, then the
 // existing file is opened for reading and writing (never created). On a
 // failure both are undone by their destructors: the file closed, the lock
@@ -123,6 +121,21 @@ bool ReadRecordAt(LockWait wait, const std::string& fileName, std::uint16_t n, s
   if (there) ReadWholeRecord(hold.file, n, out);
   hold.End(FileStep::Read);
   return there;
+}
+
+BatchRead ReadRecordBatch(LockWait wait, const std::string& fileName, std::uint64_t first, std::size_t recordSize,
+                          std::span<std::uint8_t> out) {
+  Hold hold(wait, fileName);
+  BatchRead read{hold.file.RegularFileSize(), 0};
+  const std::uint64_t whole = read.fileSize / recordSize;
+  if (first < whole) {
+    const std::uint64_t wanted = std::min<std::uint64_t>(out.size() / recordSize, whole - first);
+    // A writer that ignores the lock may shorten the file between the size
+    // and the read: only the whole records that came count.
+    read.records = hold.file.ReadAt(out.first(wanted * recordSize), first * recordSize) / recordSize;
+  }
+  hold.End(FileStep::Read);
+  return read;
 }
 
 bool WriteRecordMerged(LockWait wait, const std::string& fileName, const RecordFileFormat& format, std::uint16_t n,

@@ -18,6 +18,10 @@
 
 namespace zv {
 
+// The most records a count gives: counts and record numbers are 16 bits
+// wide and must not wrap, so records past this one cannot be reached.
+constexpr std::uint64_t MaxRecordCount = 65535;
+
 struct RecordFileFormat {
   std::string_view fileName;  // "VARKPLAY.DAT"
   std::size_t recordSize;
@@ -48,6 +52,20 @@ std::optional<std::uint16_t> ReadRecordOrLast(LockWait wait, const std::string& 
 // Reads record n into out. False, reading nothing, when record n lies past
 // the end: a game node may have shortened the file since it was counted.
 bool ReadRecordAt(LockWait wait, const std::string& fileName, std::uint16_t n, std::span<std::uint8_t> out);
+
+// What one batch read found: the file's size in bytes as the read saw it,
+// and how many whole records it read.
+struct BatchRead {
+  std::uint64_t fileSize = 0;
+  std::size_t records = 0;
+};
+
+// Takes the file's size and reads the whole records from record `first` on
+// that fit in `out` (a whole number of records of recordSize bytes), all
+// under one lock hold and in one transfer, so that each record is as one
+// writer left it. Fewer records, or none, when the file ends sooner.
+BatchRead ReadRecordBatch(LockWait wait, const std::string& fileName, std::uint64_t first, std::size_t recordSize,
+                          std::span<std::uint8_t> out);
 
 // What one write does with each field of a record. A field is edited when a
 // command set it (setFields, ruleFields), or when its bytes in `edited`

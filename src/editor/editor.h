@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "editor/program.h"
 
@@ -21,6 +22,21 @@ struct SearchNames {
   std::string realName;
 };
 
+// The names of a run of records read together, and the file's count as that
+// read saw it.
+struct SearchBatch {
+  std::uint16_t count = 0;
+  std::vector<SearchNames> names;  // of the records from the first asked for on
+};
+
+template <class Record>
+SearchBatch SearchBatchOf(const RecordBatch<Record>& batch) {
+  SearchBatch names{batch.Count(), {}};
+  names.names.reserve(batch.records.size());
+  for (const Record& r : batch.records) names.names.push_back({r.KarnName.Text(), r.RealName.Text()});
+  return names;
+}
+
 // One editor's record file and screen. Built with designated initializers,
 // so that no two slots of the same type can change places unseen.
 struct Editor {
@@ -29,9 +45,8 @@ struct Editor {
   std::string (*resolveFileName)(const std::string& databasePath);
   std::uint16_t (*count)(Database&);
   bool (*readCurrent)(Database&);  // false: the file holds no record
-  bool (*readAt)(Database&, std::uint16_t n);
   bool (*writeCurrent)(Database&);  // false: the record is no longer there
-  SearchNames (*searchNames)(const Database&);  // of the record readAt read
+  SearchBatch (*readSearchBatch)(Database&, std::uint16_t first);  // one lock hold
   const char* searchTitle;
   const char* searchErrorTitle;
   void (*drawScreen)(Program&);

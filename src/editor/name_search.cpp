@@ -20,23 +20,30 @@ After SearchByName(Program& p, const Editor& e) {
   std::string typed = InputStringDialog(m, 0, 0, 50, " Enter full or partial name: ", e.searchTitle, "", false);
   std::string wanted = UpperCaseText(typed);
 
-  // The count is taken before each read, so the walk follows a file that
-  // grows or shrinks while a question is open, and never reads past its end.
+  // The records come in batches, each counted and read in one lock hold.
+  // A question waits for the operator, so after one the rest of its batch
+  // may be out of date: the walk reads on from the next record afresh. So it
+  // follows a file that grows or shrinks meanwhile and never reads past its
+  // end. Between batches, Ctrl+C typed meanwhile ends the program.
   std::uint16_t n = 0;
   for (;;) {
-    std::uint16_t count = e.count(db);
-    if (count == 0) return After::FileEmptied;
-    if (n >= count) break;
-    if (!e.readAt(db, n)) continue;  // shrunk since counted: count again
-    SearchNames names = e.searchNames(db);
-    bool hit = Holds(UpperCaseText(names.karnName), wanted) ||
-               Holds(StripCodes(m, UpperCaseText(names.realName)), wanted);
-    if (hit && YesNoDialog(m, "", "Are you looking for:|" + names.karnName + " known as " +
-                                      StripCodes(m, names.realName) + "?") == 1) {
-      db.*e.index = n;
-      return ReloadCurrent(p, e);
+    m.keyboard.CheckBreak();
+    const SearchBatch batch = e.readSearchBatch(db, n);
+    if (batch.count == 0) return After::FileEmptied;
+    if (n >= batch.count) break;
+    for (const SearchNames& names : batch.names) {
+      if (n >= batch.count) break;
+      const std::uint16_t at = n++;
+      bool hit = Holds(UpperCaseText(names.karnName), wanted) ||
+                 Holds(StripCodes(m, UpperCaseText(names.realName)), wanted);
+      if (!hit) continue;
+      if (YesNoDialog(m, "", "Are you looking for:|" + names.karnName + " known as " + StripCodes(m, names.realName) +
+                                 "?") == 1) {
+        db.*e.index = at;
+        return ReloadCurrent(p, e);
+      }
+      break;
     }
-    ++n;
   }
   MessageDialog(m, e.searchErrorTitle, "No match found for " + typed + "!");
   return After::Stay;

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <string_view>
 
 namespace zv {
 
@@ -21,5 +23,9 @@ template <class Byte>
 constexpr Byte UpperAscii(Byte c) {
   return c >= 'a' && c <= 'z' ? static_cast<Byte>(c - 'a' + 'A') : c;
 }
+
+// CP437 text in UTF-8, each byte as the glyph its cell shows, so no byte
+// becomes a control character.
+std::string Cp437ToUtf8(std::string_view bytes);
 
 }  // namespace zv

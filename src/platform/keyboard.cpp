@@ -34,6 +34,10 @@ Key Keyboard::ReadTextKey() {
   return key;
 }
 
+void Keyboard::CheckBreak() {
+  if (TakeBreak()) throw CtrlBreak{};
+}
+
 void ScriptedKeyboard::Type(std::string_view text) {
   for (char c : text) Push(Key::Char(static_cast<std::uint8_t>(c)));
 }
@@ -43,6 +47,12 @@ Key ScriptedKeyboard::NextKey() {
   Key key = queue_.front();
   queue_.pop_front();
   return key;
+}
+
+bool ScriptedKeyboard::TakeBreak() {
+  if (queue_.empty() || queue_.front() != Key::Char(CtrlBreakChar)) return false;
+  queue_.pop_front();
+  return true;
 }
 
 }  // namespace zv

@@ -54,9 +54,17 @@ class Keyboard {
   // above pass over.
   Key ReadTextKey();
 
+  // For long work between two key reads (a search over a large file):
+  // throws CtrlBreak when Ctrl+C has been typed and not yet read, without
+  // waiting for a key. Other keys typed meanwhile stay for later reads.
+  void CheckBreak();
+
  protected:
   // The next key press; waits for one.
   virtual Key NextKey() = 0;
+  // Takes a Ctrl+C typed and not yet read out of the keys waiting, if there
+  // is one; never waits. A keyboard that cannot look ahead has none.
+  virtual bool TakeBreak() { return false; }
 
  private:
   bool scanPending_ = false;
@@ -74,6 +82,9 @@ class ScriptedKeyboard : public Keyboard {
 
  protected:
   Key NextKey() override;  // throws ScriptExhausted when the queue is empty
+  // The queue holds keys typed later as well: only a Ctrl+C at its front
+  // has been typed already.
+  bool TakeBreak() override;
 
  private:
   std::deque<Key> queue_;

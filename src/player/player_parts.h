@@ -33,7 +33,7 @@ After KarnNumberGate(Program& p);
 After FindPlayer(Program& p);
 After NewDayForPlayer(Program& p);
 
-SearchNames PlayerSearchNames(const Database& db);
+SearchBatch PlayerSearchBatch(Database& db, std::uint16_t first);
 
 inline constexpr Editor PlayerEditor{
     .fileName = "VARKPLAY.DAT",
@@ -41,9 +41,8 @@ inline constexpr Editor PlayerEditor{
     .resolveFileName = ResolvePlayerFileName,
     .count = CountPlayers,
     .readCurrent = ReadCurrentPlayer,
-    .readAt = ReadPlayerAt,
     .writeCurrent = WriteCurrentPlayer,
-    .searchNames = PlayerSearchNames,
+    .readSearchBatch = PlayerSearchBatch,
     .searchTitle = " Player Search ",
     .searchErrorTitle = " Search Error! ",
     .drawScreen = DrawPlayerScreen,

@@ -2,9 +2,7 @@
 
 namespace zv {
 
-SearchNames PlayerSearchNames(const Database& db) {
-  return {db.SearchPlayer.KarnName.Text(), db.SearchPlayer.RealName.Text()};
-}
+SearchBatch PlayerSearchBatch(Database& db, std::uint16_t first) { return SearchBatchOf(ReadPlayerBatch(db, first)); }
 
 After FindPlayer(Program& p) { return SearchByName(p, PlayerEditor); }
 

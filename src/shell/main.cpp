@@ -1,7 +1,8 @@
-// The entry point: answers --help and --version without touching the
-// terminal, then runs the program on the real terminal and turns every way
+// The entry point: answers --help and --version, and runs --check and
+// --export, without touching the terminal; otherwise runs the program on the real terminal and turns every way
 // out (quit, run-time error, Ctrl-Break, a signal) into a restored terminal
 // and the right exit status.
+#include <signal.h>
 #include <unistd.h>
 
 #include <clocale>
@@ -19,20 +20,6 @@
 
 namespace {
 
-constexpr const char* Usage =
-    "Usage: zeroviro [/DEBUG]\n"
-    "       zeroviro --help | --version\n"
-    "\n"
-    "Full-screen editor for the Varkhund II player database (VARKPLAY.DAT) and\n"
-    "desecrations database (VARKCORP.DAT), safe to use while game nodes run.\n"
-    "\n"
-    "The data directory is read from ZEROVIRO.CFG in the current directory; when\n"
-    "that file is missing, ZEROVIRO asks for the directory and writes it.\n"
-    "\n"
-    "  /DEBUG      allow the KARN Player # field to be edited (any case)\n"
-    "  --help      show this text and exit\n"
-    "  --version   show the version and exit\n";
-
 // The directory of the running executable, with its trailing "/".
 std::string ExecutableDirectory() {
   std::vector<char> buffer(4096);
@@ -47,6 +34,17 @@ std::string ExecutableDirectory() {
 // visible escapes, never as a sequence it performs.
 void ReportOnStderr(const std::string& message) { std::cerr << zv::EscapeForTerminal(message) << '\n'; }
 
+void NoteSignal(int signal) { zv::NoteTerminatingSignal(signal); }
+
+// Without the terminal a signal is noted and ends the program between two
+// lock holds, never inside one, so no lock file is left behind.
+void NoteTerminatingSignals() {
+  struct sigaction action {};
+  action.sa_handler = NoteSignal;
+  sigemptyset(&action.sa_mask);
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -54,7 +52,7 @@ int main(int argc, char** argv) {
   // Only as the first argument, like /DEBUG: a later "--version" is one of the
   // ignored arguments, not a request.
   if (!arguments.empty() && arguments[0] == "--help") {
-    std::cout << Usage;
+    std::cout << zv::UsageText;
     return 0;
   }
   if (!arguments.empty() && arguments[0] == "--version") {
@@ -64,6 +62,15 @@ int main(int argc, char** argv) {
 
   std::setlocale(LC_ALL, "");
   std::string programDir = ExecutableDirectory();
+  if (!arguments.empty() && (arguments[0] == "--check" || arguments[0] == "--export")) {
+    NoteTerminatingSignals();
+    zv::SteadyClock clock;
+    try {
+      return *zv::RunReportMode(arguments, programDir, clock, std::cout, std::cerr);
+    } catch (const zv::Terminated& terminated) {
+      zv::ExitBySignal(terminated.signal);
+    }
+  }
   zv::Screen screen;
   try {
     zv::Terminal terminal(screen);

@@ -1,6 +1,8 @@
 // Start-up, the selection menu and the credits box: the program's outer loop.
 #pragma once
 
+#include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,21 @@ constexpr const char* ReleaseDate = "October 31th, 2007.";
 // Runs the program from start-up to the closed credits box and returns its
 // exit code. arguments excludes the program name.
 int RunProgram(Machine& m, const std::vector<std::string>& arguments, const std::string& programDir);
+
+// What --help shows; also what a wrong command line gets on stderr.
+extern const char* const UsageText;
+
+// "--check" and "--export ...": the modes for a sysop's scripts, run without
+// the terminal. Nothing when the arguments ask for neither; otherwise the
+// exit code, after the results on out and any message on err: 64 for a
+// wrong command line, 2 without ZEROVIRO.CFG, a run-time error's number when
+// a file could not be read.
+std::optional<int> RunReportMode(const std::vector<std::string>& arguments, const std::string& programDir,
+                                 Clock& clock, std::ostream& out, std::ostream& err);
+
+// DatabasePath as ZEROVIRO.CFG in the current directory names it ("" is the
+// current directory, one blank the program's own).
+std::string DatabasePathFromConfig(const std::string& programDir);
 
 void SelectionMenu(Program& p);
 void PauseForKey(Machine& m);

@@ -16,8 +16,7 @@ void LoadConfiguration(Program& p) {
   // Tested for, written and read in the one place, the current directory, so
   // that a start from any directory finds the file it was asked to create.
   if (!FileExists(ConfigFileName)) AskDatabasePath(p.machine);
-  p.database.DatabasePath = ReadFirstLine(ConfigFileName);
-  if (p.database.DatabasePath == " ") p.database.DatabasePath = p.ProgramDir;
+  p.database.DatabasePath = DatabasePathFromConfig(p.ProgramDir);
 }
 
 int RunProgram(Machine& m, const std::vector<std::string>& arguments, const std::string& programDir) {

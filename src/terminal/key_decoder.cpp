@@ -1,5 +1,6 @@
 #include "terminal/key_decoder.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <stdexcept>
@@ -383,6 +384,13 @@ std::vector<Key> KeyDecoder::TakeAll() {
   std::vector<Key> all(keys_.begin(), keys_.end());
   keys_.clear();
   return all;
+}
+
+bool KeyDecoder::TakeCtrlBreak() {
+  auto at = std::find(keys_.begin(), keys_.end(), Key::Char(CtrlBreakChar));
+  if (at == keys_.end()) return false;
+  keys_.erase(at);
+  return true;
 }
 
 }  // namespace zv

@@ -42,6 +42,8 @@ class KeyDecoder {
   bool HasKey() const { return !keys_.empty(); }
   Key TakeKey();                    // precondition: HasKey()
   std::vector<Key> TakeAll();
+  // Takes the first Ctrl+C out of the keys decoded; the others stay in order.
+  bool TakeCtrlBreak();
   std::size_t PendingBytes() const { return pending_.size(); }
 
  private:

@@ -124,6 +124,7 @@ struct Terminal::Impl {
   struct Keys : Keyboard {
     explicit Keys(Impl& impl) : owner(impl) {}
     Key NextKey() override { return owner.NextKey(); }
+    bool TakeBreak() override { return owner.TakeBreak(); }
     Impl& owner;
   };
 
@@ -144,6 +145,7 @@ struct Terminal::Impl {
   void Restore();
   void Present();
   Key NextKey();
+  bool TakeBreak();
   void Wait(std::uint32_t ms);
 
   void CheckSignals() const;
@@ -414,6 +416,15 @@ Key Terminal::Impl::NextKey() {
     // Keys read before a size change is handled were typed at the window as it was.
     if (TooSmall() && DiscardKeys()) return Key::Char(CtrlBreakChar);
   }
+}
+
+bool Terminal::Impl::TakeBreak() {
+  if (!active) return false;
+  CheckSignals();
+  // Only what has come already: one read's worth, never a wait.
+  pollfd fd = {STDIN_FILENO, POLLIN, 0};
+  if (poll(&fd, 1, 0) > 0 && fd.revents != 0) ReadInput();
+  return decoder.TakeCtrlBreak();
 }
 
 void Terminal::Impl::Wait(std::uint32_t ms) {

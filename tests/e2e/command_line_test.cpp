@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "data/demo_data.h"
+#include "support/temp_dir.h"
+
 namespace {
 
 struct Output {
@@ -75,15 +78,17 @@ TEST(CommandLine, HelpMatchesTheManualSynopsis) {
   EXPECT_EQ(out.status, 0);
   EXPECT_EQ(out.text.find('\x1b'), std::string::npos) << "no terminal control in the answer";
   std::vector<std::string> synopsis = ManualSynopsis();
-  ASSERT_EQ(synopsis.size(), 2u);
+  ASSERT_EQ(synopsis.size(), 4u);
   EXPECT_EQ(synopsis[0], "zeroviro [/DEBUG]");
-  EXPECT_EQ(synopsis[1], "zeroviro --help | --version");
+  EXPECT_EQ(synopsis[1], "zeroviro --check");
+  EXPECT_EQ(synopsis[2], "zeroviro --export players|corpses [--format=json|csv]");
+  EXPECT_EQ(synopsis[3], "zeroviro --help | --version");
   std::istringstream usage(out.text);
-  std::string first, second;
-  std::getline(usage, first);
-  std::getline(usage, second);
-  EXPECT_EQ(first, "Usage: " + synopsis[0]);
-  EXPECT_EQ(second, "       " + synopsis[1]);
+  for (std::size_t i = 0; i < synopsis.size(); ++i) {
+    std::string line;
+    std::getline(usage, line);
+    EXPECT_EQ(line, (i == 0 ? "Usage: " : "       ") + synopsis[i]);
+  }
 }
 
 TEST(CommandLine, HelpAndVersionCountOnlyAsTheFirstArgument) {
@@ -98,6 +103,63 @@ TEST(CommandLine, HelpAndVersionCountOnlyAsTheFirstArgument) {
     EXPECT_NE(out.text.find("terminal"), std::string::npos) << out.text;
   }
   EXPECT_EQ(RunWithoutTerminal("--version /DEBUG").text, "ZEROVIRO v1.10\n");
+}
+
+// The script modes in a directory of their own: stdout and stderr apart.
+struct ScriptRun {
+  std::string out, err;
+  int status = -1;
+};
+
+ScriptRun RunInDirectory(const std::string& directory, const std::string& arguments) {
+  ScriptRun run;
+  const std::string errFile = directory + "/stderr.txt";
+  FILE* pipe = popen(("cd '" + directory + "' && " + ZEROVIRO_BINARY + " " + arguments + " </dev/null 2>" + errFile)
+                         .c_str(),
+                     "r");
+  if (!pipe) return run;
+  char buffer[256];
+  while (std::fgets(buffer, sizeof buffer, pipe)) run.out += buffer;
+  int status = pclose(pipe);
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::ifstream err(errFile);
+  std::getline(err, run.err, '\0');
+  std::remove(errFile.c_str());
+  return run;
+}
+
+TEST(CommandLine, CheckAndExportAnswerWithoutATerminal) {
+  zv::test::TempDir dir;
+  dir.Write("ZEROVIRO.CFG", dir.path() + "/\r\n");
+  zv::PlayerRecord player;
+  player.KarnName.SetText("Ann, \"A\"");
+  player.KarnPlayerNumber = 161;
+  player.WisdomPoints = 42;
+  zv::WritePlayerFile(dir / "VARKPLAY.DAT", {player});
+
+  ScriptRun check = RunInDirectory(dir.path(), "--check");
+  EXPECT_EQ(check.status, 1);
+  EXPECT_EQ(check.out,
+            "VARKPLAY.DAT record 1 karn_player_number: 161 is above 160\n"
+            "VARKCORP.DAT is not there yet, which is normal until the first desecration: no file " +
+                dir.path() + "/VARKCORP.DAT\n"
+                             "Checked VARKPLAY.DAT (1 record) and VARKCORP.DAT (no file): 1 finding\n");
+  EXPECT_EQ(check.err, "");
+
+  ScriptRun csv = RunInDirectory(dir.path(), "--export players --format=csv");
+  EXPECT_EQ(csv.status, 0) << csv.err;
+  EXPECT_NE(csv.out.find("\r\n1,,,\"Ann, \"\"A\"\"\",\"Ann, \"\"A\"\"\",161,0,42,"), std::string::npos) << csv.out;
+
+  ScriptRun wrong = RunInDirectory(dir.path(), "--export everything");
+  EXPECT_EQ(wrong.status, 64);
+  EXPECT_EQ(wrong.out, "");
+  EXPECT_TRUE(wrong.err.starts_with("Usage: zeroviro")) << wrong.err;
+
+  std::remove((dir / "ZEROVIRO.CFG").c_str());
+  ScriptRun unconfigured = RunInDirectory(dir.path(), "--check");
+  EXPECT_EQ(unconfigured.status, 2);
+  EXPECT_NE(unconfigured.err.find("ZEROVIRO.CFG"), std::string::npos);
+  EXPECT_FALSE(zv::test::FileExistsIn(dir, "ZEROVIRO.CFG")) << "never asked for, never written";
 }
 
 TEST(CommandLine, WithoutATerminalTheProgramSaysSoAndFails) {

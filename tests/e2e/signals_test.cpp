@@ -97,9 +97,9 @@ bool StopInsideAHold(PtySession& app, const std::string& lockPath) {
   return false;
 }
 
-// A player file long enough that a search through it takes its lock over
-// and over for a good while, with no name that the search finds.
-constexpr off_t LongFileRecords = 10000;
+// A player file as long as the editor reaches, with no name that the
+// search finds: a search through it takes its lock a few hundred times.
+constexpr off_t LongFileRecords = 65535;
 void WriteLongPlayerFile(const std::string& path) {
   int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
   ASSERT_GE(fd, 0);
@@ -109,14 +109,19 @@ void WriteLongPlayerFile(const std::string& path) {
   ::close(fd);
 }
 
-// Enters the player editor on the long file and starts a search that finds nothing.
+// Enters the player editor on the long file and starts a search that finds
+// nothing, with more such searches typed ahead: one search is over in a few
+// milliseconds, so the searches in a row hold the lock over and over for a
+// good while.
 ::testing::AssertionResult SearchUnderWay(PtySession& app) {
   if (::testing::AssertionResult at = AtMenuPrompt(app); !at) return at;
   app.Send("1");
   if (::testing::AssertionResult in = InEditor(app, "Record Number: 1 of " + std::to_string(LongFileRecords)); !in) return in;
   app.Send("X");
   if (!app.WaitForText(" Player Search ")) return ::testing::AssertionFailure() << "no search dialog\n" << app.Dump();
-  app.Send("no such name\r");
+  std::string searches = "no such name\r";
+  for (int i = 0; i < 200; ++i) searches += "\rXno such name\r";
+  app.Send(searches);
   return ::testing::AssertionSuccess();
 }
 

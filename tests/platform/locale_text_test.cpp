@@ -94,3 +94,24 @@ TEST(Keyboard, CharactersCp437LacksReachOnlyTheTextReader) {
 
 }  // namespace
 }  // namespace zv
+
+namespace zv {
+namespace {
+
+// A look for Ctrl+C between two key reads takes only one typed already (at
+// the front of a script, which also holds the keys typed later) and leaves
+// every other key where it was.
+TEST(Keyboard, ABreakCheckTakesOnlyACtrlCTypedAlready) {
+  ScriptedKeyboard keys;
+  keys.Type("a");
+  keys.Push(Key::Char(CtrlBreakChar));
+  EXPECT_NO_THROW(keys.CheckBreak());
+  EXPECT_EQ(keys.Remaining(), 2u);
+  EXPECT_EQ(keys.ReadChar(), 'a');
+  EXPECT_THROW(keys.CheckBreak(), CtrlBreak);
+  EXPECT_TRUE(keys.Empty()) << "the Ctrl+C is taken, not read again";
+  EXPECT_NO_THROW(keys.CheckBreak());
+}
+
+}  // namespace
+}  // namespace zv

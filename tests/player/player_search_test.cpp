@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "platform/interrupts.h"
+#include "player/player_parts.h"
 #include "player/player_test_support.h"
 
 namespace zv {
@@ -141,6 +143,80 @@ TEST(PlayerSearch, AMissingFileEndsTheSearchSilently) {
   bench.keys.Type("Q");
   ASSERT_TRUE(bench.Run());
   EXPECT_EQ(bench.Row(2), Header(3, 8)) << "as before";
+}
+
+// Records read in batches: a hit at the first record of a later batch, and
+// in the last batch, is offered as any other.
+struct BatchEdgeCase {
+  const char* name;
+  std::vector<std::size_t> hits;   // indices whose name holds the text
+  std::vector<Key> answers;        // one per hit offered
+  std::size_t shownIndex;
+};
+
+constexpr std::size_t kBatchFileSize = RecordBatchSize * 2 + 7;
+
+const BatchEdgeCase kBatchEdges[] = {
+    {"FirstRecordOfTheSecondBatch", {RecordBatchSize}, {AltY}, RecordBatchSize},
+    {"FirstRecordOfTheThirdBatch", {RecordBatchSize * 2}, {AltY}, RecordBatchSize * 2},
+    {"LastRecordOfTheLastBatch", {kBatchFileSize - 1}, {AltY}, kBatchFileSize - 1},
+    {"PastABatchEdgeAfterANo", {RecordBatchSize - 1, RecordBatchSize, kBatchFileSize - 1}, {AltN, AltN, AltY},
+     kBatchFileSize - 1},
+};
+
+class PlayerSearchInBatches : public ::testing::TestWithParam<BatchEdgeCase> {};
+
+TEST_P(PlayerSearchInBatches, FindsHitsAtTheEdgesOfBatches) {
+  const BatchEdgeCase& c = GetParam();
+  std::vector<PlayerRecord> players = NamedPlayers(static_cast<int>(kBatchFileSize));
+  for (std::size_t at : c.hits) players[at].RealName.SetText("Needle " + std::to_string(at));
+  PlayerBench bench(0, players);
+  bench.keys.Type("Xneedle").Press(EnterKey);
+  for (std::size_t i = 0; i < c.hits.size(); ++i) {
+    const std::string asked = "P" + std::to_string(c.hits[i]) + " known as Needle " + std::to_string(c.hits[i]) + "?";
+    bench.keys.Then([&bench, asked] { EXPECT_TRUE(Shows(bench.vm.screen, asked)) << asked << bench.Dump(); });
+    bench.keys.Press(c.answers[i]);
+  }
+  bench.keys.Type("Q");
+  ASSERT_TRUE(bench.Run());
+  EXPECT_EQ(bench.db.CurrentPlayerIndex, c.shownIndex);
+  EXPECT_EQ(bench.Row(2), Header(static_cast<int>(c.shownIndex) + 1, static_cast<int>(kBatchFileSize)))
+      << bench.Dump();
+  EXPECT_FALSE(bench.LockFileLeft());
+}
+
+std::string BatchEdgeName(const ::testing::TestParamInfo<BatchEdgeCase>& c) { return c.param.name; }
+INSTANTIATE_TEST_SUITE_P(Cases, PlayerSearchInBatches, ::testing::ValuesIn(kBatchEdges), BatchEdgeName);
+
+// A keyboard on which Ctrl+C is typed while the search reads its second batch.
+class BreakWhileReading : public ScriptedKeyboard {
+ public:
+  int looks = 0;
+
+ protected:
+  bool TakeBreak() override { return ++looks == 2; }
+};
+
+TEST(PlayerSearch, CtrlCBetweenBatchesEndsTheProgramAtOnce) {
+  test::TempDir dir;
+  std::vector<PlayerRecord> players = NamedPlayers(static_cast<int>(kBatchFileSize));
+  players.back().RealName.SetText("Needle");
+  WritePlayerFile(dir / "VARKPLAY.DAT", players);
+  test::VirtualMachine vm;
+  BreakWhileReading keys;
+  Machine machine{vm.screen, keys, vm.clock, true};
+  Database db{vm.clock};
+  db.DatabasePath = dir.path() + "/";
+  Program program{machine, db, false, "/"};
+  keys.Type("needle");
+  keys.Push(EnterKey);
+  keys.Push(EnterKey);  // would take the hit, were the search to reach it
+
+  EXPECT_THROW(FindPlayer(program), CtrlBreak);
+  EXPECT_EQ(keys.looks, 2);
+  EXPECT_EQ(keys.Remaining(), 1u) << "the key typed for later stays";
+  EXPECT_FALSE(test::FileExistsIn(dir, "VARKPLAY.DAX"));
+  EXPECT_FALSE(Shows(vm.screen, "Needle")) << vm.Dump();
 }
 
 }  // namespace

@@ -85,6 +85,28 @@ TEST(KeyDecoder, Utf8BecomesCp437OrWideOrIsRefused) {
   });
 }
 
+TEST(KeyDecoder, ACtrlCTypedAheadIsTakenOutAndTheOtherKeysStay) {
+  struct BreakCase {
+    std::string bytes;
+    bool taken;
+    std::vector<Key> left;
+  };
+  const BreakCase cases[] = {
+      {"ab\x03" "c", true, {C('a'), C('b'), C('c')}},
+      {"\x03\x03", true, {C(3)}},
+      {"\x1b[A\x03", true, {X(72)}},
+      {"abc", false, {C('a'), C('b'), C('c')}},
+      {"", false, {}},
+  };
+  for (const BreakCase& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.bytes));
+    KeyDecoder decoder;
+    decoder.Feed(c.bytes, 0);
+    EXPECT_EQ(decoder.TakeCtrlBreak(), c.taken);
+    EXPECT_EQ(decoder.TakeAll(), c.left);
+  }
+}
+
 TEST(KeyDecoder, CursorAndEditingKeys) {
   Check({
       {"\033[A", {X(72)}}, {"\033[B", {X(80)}}, {"\033[C", {X(77)}}, {"\033[D", {X(75)}},
