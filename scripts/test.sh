@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds and runs every test: a normal build, then the same tests built with
-# AddressSanitizer and UndefinedBehaviorSanitizer.
+# AddressSanitizer and UndefinedBehaviorSanitizer. A compiler warning fails
+# either build.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
@@ -14,7 +15,7 @@ if command -v ccache >/dev/null; then
   export CCACHE_BASEDIR="$root"  # a fresh clone elsewhere reuses the cache
 fi
 for variant in build build-asan; do
-  options=(-DZEROVIRO_TESTS=ON "${launcher[@]}")
+  options=(-DZEROVIRO_TESTS=ON -DZEROVIRO_WERROR=ON "${launcher[@]}")
   [ "$variant" = build-asan ] && options+=(-DZEROVIRO_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug)
   echo "== $variant"
   cmake -S "$root" -B "$root/$variant" -G Ninja "${options[@]}" >/dev/null

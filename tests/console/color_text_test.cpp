@@ -51,6 +51,11 @@ TEST(ColorText, CodesSetColoursAndShowOnlyTheVisibleText) {
       {"~C1Fx", "x", "*", 0x1F},
       {"~CC0x", "x", "*", 0xC0},
       {"~C9Ex", "x", "*", 0x9E},
+      {"~C8Ex", "x", "*", 0x8E},
+      {"~CF0x", "x", "*", 0xF0},
+      {"~c1fx", "x", "*", 0x1F},
+      {"~X05~wx", "x", "7", 0x07},
+      {"ab~zc", "abc", "777", 0x07},
       {"~Ax", "Ax", "77", 0x07},
       {"~~C0Fx", "x", "F", 0x0F},
       {"x~", "x", "7", 0x07},
@@ -79,9 +84,9 @@ TEST(ColorText, CursorCodesMoveWithinTheScreenOnly) {
     const char* text;
     int column, row;
   } cases[] = {
-      {"~X05", 5, 1}, {"~X 5", 5, 1}, {"~X5x", 5, 1}, {"~Xab", 1, 1}, {"~X00", 1, 1},
-      {"~X81", 1, 1}, {"~X80", 80, 1}, {"~Y26", 1, 1}, {"~Y-1", 1, 1}, {"~Y25", 1, 25},
-      {"~X10~Y05Hi", 12, 5},
+      {"~X05", 5, 1},        {"~X 5", 5, 1},  {"~X5x", 5, 1},  {"~Xab", 1, 1}, {"~X00", 1, 1},
+      {"~X81", 1, 1},        {"~X80", 80, 1}, {"~Y26", 1, 1},  {"~Y-1", 1, 1}, {"~Y25", 1, 25},
+      {"~X10~Y05Hi", 12, 5}, {"~x05", 5, 1},  {"~y25", 1, 25},
   };
   for (const auto& c : cases) {
     Emitted e = Emit(c.text);

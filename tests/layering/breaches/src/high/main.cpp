@@ -1,0 +1,3 @@
+#include "high/high.h"
+#include <outside/outside.h>
+#include "unknown/unknown.h"

@@ -1,0 +1,4 @@
+#include "low/low.h"
+
+#  include <outside/outside.h>
+#include "low/low.h"
