@@ -16,7 +16,7 @@
 namespace zv {
 namespace {
 
-constexpr std::uint8_t Esc = 27;
+constexpr std::uint8_t Esc = key::Escape;  // the key and the first byte of every sequence
 
 // A sequence that has not ended after this many bytes is noise, not a key.
 constexpr std::size_t MaxSequenceLength = 32;
