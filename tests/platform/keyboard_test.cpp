@@ -49,7 +49,8 @@ TEST(Keyboard, AltFromEightBit) {
       {Key::Pasted(Key::Char(0x8B)), Key::Pasted(Key::Char(0x8B))},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::Message() << int{c.key.ch} << "/" << int{c.key.scan} << "/" << std::hex << static_cast<std::uint32_t>(c.key.wide));
+    SCOPED_TRACE(::testing::Message() << int{c.key.ch} << "/" << int{c.key.scan} << "/" << std::hex
+                                      << static_cast<std::uint32_t>(c.key.wide));
     EXPECT_EQ(AltFromEightBit(c.key), c.expected);
   }
 }
