@@ -5,8 +5,8 @@
 // pause of the escape timeout between two bytes may change the result.
 //
 // Input: pairs of a timing byte and a terminal byte. Timing byte bits 0-4:
-// milliseconds since the previous byte (0-31, so the 25 ms timeout both
-// passes and does not); bit 7: the reader was busy and calls Resume just
+// milliseconds since the previous byte (0-31, so the decoders' 25 ms escape
+// time, as ESCDELAY may set it, both passes and does not); bit 7: the reader was busy and calls Resume just
 // before this byte arrives. Bits 5-6 are unused. A last odd byte is ignored.
 #include <bitset>
 #include <cstdint>
@@ -44,9 +44,14 @@ std::bitset<256> KnownScanCodes() {
   return known;
 }
 
+constexpr std::uint64_t EscapeTimeoutMs = 25;
+
 void CheckKeys(const std::vector<Key>& keys, const char* how) {
   static const std::bitset<256> known = KnownScanCodes();
   for (const Key& key : keys) {
+    if (key.pasted && key.ch == 0 && key.wide == 0) Fail(std::string(how) + ": a pasted key without a character");
+    if (key.pasted && key.ch != 0 && (key.ch < 0x20 || key.ch == 0x7F))
+      Fail(std::string(how) + ": pasted control character " + std::to_string(key.ch));
     if (key.wide != 0) {
       // A typed character CP437 lacks: printable Unicode, nothing else with it.
       if (key.ch != 0 || key.scan != 0) Fail(std::string(how) + ": a wide key also carries a character or scan code");
@@ -74,7 +79,7 @@ void Settle(KeyDecoder& decoder, const char* how) {
 
 int FuzzKeyDecoder(const std::uint8_t* data, std::size_t size) {
   // The decoder as the terminal drives it, one byte per read at its own time.
-  KeyDecoder live;
+  KeyDecoder live(EscapeTimeoutMs);
   // The same bytes cut into bursts wherever the escape timeout ran out
   // between two of them: each burst fed in one piece, then settled.
   std::vector<std::string> bursts(1);
@@ -91,7 +96,7 @@ int FuzzKeyDecoder(const std::uint8_t* data, std::size_t size) {
       if (live.PendingBytes() != 0) lastByte = now;
       live.Resume(now);
     }
-    if (i > 0 && now >= lastByte + KeyDecoder::EscapeTimeoutMs && !bursts.back().empty()) bursts.emplace_back();
+    if (i > 0 && now >= lastByte + EscapeTimeoutMs && !bursts.back().empty()) bursts.emplace_back();
     live.Feed(byte, now);
     lastByte = now;
     bursts.back().push_back(static_cast<char>(byte));
@@ -100,14 +105,14 @@ int FuzzKeyDecoder(const std::uint8_t* data, std::size_t size) {
   std::vector<Key> liveKeys = live.TakeAll();
   CheckKeys(liveKeys, "bytes one at a time");
 
-  KeyDecoder pieces;
+  KeyDecoder pieces(EscapeTimeoutMs);
   std::vector<Key> pieceKeys;
   std::uint64_t at = 5000;
   for (const std::string& burst : bursts) {
     pieces.Feed(burst, at);
     // Past the timeout even with nothing pending, as the next byte of the
     // live decoder came: that also ends a sequence being skipped.
-    pieces.Tick(at + KeyDecoder::EscapeTimeoutMs);
+    pieces.Tick(at + EscapeTimeoutMs);
     Settle(pieces, "bursts in one piece");
     for (const Key& key : pieces.TakeAll()) pieceKeys.push_back(key);
     at += 1000;

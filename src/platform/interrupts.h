@@ -5,10 +5,10 @@
 
 namespace zv {
 
-// Ctrl+C pressed at a key read: exit code 255.
+// Ctrl+C pressed at a key read or during a pause: exit code 255.
 struct CtrlBreak {};
 
-// SIGTERM, SIGHUP or SIGINT arrived.
+// SIGTERM, SIGHUP, SIGINT or SIGQUIT arrived.
 struct Terminated {
   int signal = 0;
 };

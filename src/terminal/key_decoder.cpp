@@ -1,8 +1,14 @@
 #include "terminal/key_decoder.h"
 
+#include <langinfo.h>
+
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cstddef>
+#include <cstdlib>
+#include <cstring>
+#include <cwchar>
 #include <stdexcept>
 
 #include "platform/cp437.h"
@@ -10,7 +16,7 @@
 namespace zv {
 namespace {
 
-constexpr std::uint8_t Esc = 27;
+constexpr std::uint8_t Esc = key::Escape;  // the key and the first byte of every sequence
 
 // A sequence that has not ended after this many bytes is noise, not a key.
 constexpr std::size_t MaxSequenceLength = 32;
@@ -23,29 +29,27 @@ struct ScanSet {
   std::uint8_t plain, shift, ctrl, alt;
 };
 
+// F1-F10 run on in each of their four sets.
+constexpr ScanSet FunctionKey(int n) {
+  auto at = [n](std::uint8_t first) { return static_cast<std::uint8_t>(first + n); };
+  return {at(scan::F1), at(scan::ShiftF1), at(scan::CtrlF1), at(scan::AltF1)};
+}
+
 constexpr std::array<ScanSet, F12 + 1> kNamedScans = {{
-    {72, 72, 141, 152},    // Up
-    {80, 80, 145, 160},    // Down
-    {75, 75, 115, 155},    // Left
-    {77, 77, 116, 157},    // Right
-    {71, 71, 119, 151},    // Home
-    {79, 79, 117, 159},    // End
-    {73, 73, 132, 153},    // PgUp
-    {81, 81, 118, 161},    // PgDn
-    {82, 82, 146, 162},    // Ins
-    {83, 83, 147, 163},    // Del
-    {59, 84, 94, 104},     // F1
-    {60, 85, 95, 105},     // F2
-    {61, 86, 96, 106},     // F3
-    {62, 87, 97, 107},     // F4
-    {63, 88, 98, 108},     // F5
-    {64, 89, 99, 109},     // F6
-    {65, 90, 100, 110},    // F7
-    {66, 91, 101, 111},    // F8
-    {67, 92, 102, 112},    // F9
-    {68, 93, 103, 113},    // F10
-    {133, 135, 137, 139},  // F11
-    {134, 136, 138, 140},  // F12
+    {scan::Up, scan::Up, scan::CtrlUp, scan::AltUp},
+    {scan::Down, scan::Down, scan::CtrlDown, scan::AltDown},
+    {scan::Left, scan::Left, scan::CtrlLeft, scan::AltLeft},
+    {scan::Right, scan::Right, scan::CtrlRight, scan::AltRight},
+    {scan::Home, scan::Home, scan::CtrlHome, scan::AltHome},
+    {scan::End, scan::End, scan::CtrlEnd, scan::AltEnd},
+    {scan::PgUp, scan::PgUp, scan::CtrlPgUp, scan::AltPgUp},
+    {scan::PgDn, scan::PgDn, scan::CtrlPgDn, scan::AltPgDn},
+    {scan::Ins, scan::Ins, scan::CtrlIns, scan::AltIns},
+    {scan::Del, scan::Del, scan::CtrlDel, scan::AltDel},
+    FunctionKey(0), FunctionKey(1), FunctionKey(2), FunctionKey(3), FunctionKey(4),
+    FunctionKey(5), FunctionKey(6), FunctionKey(7), FunctionKey(8), FunctionKey(9),
+    {scan::F11, scan::ShiftF11, scan::CtrlF11, scan::AltF11},
+    {scan::F12, scan::ShiftF12, scan::CtrlF12, scan::AltF12},
 }};
 
 struct Modifiers {
@@ -60,25 +64,9 @@ Modifiers FromParameter(int parameter) {
   return {(bits & 1) != 0, (bits & 10) != 0, (bits & 4) != 0};
 }
 
-// The scan code of a letter, digit, "-" or "=" pressed with Alt.
-std::optional<std::uint8_t> AltScan(std::uint8_t ch) {
-  static constexpr std::string_view kRows[] = {"qwertyuiop", "asdfghjkl", "zxcvbnm"};
-  static constexpr std::uint8_t kRowStarts[] = {16, 30, 44};
-  if (ch >= 'A' && ch <= 'Z') ch = static_cast<std::uint8_t>(ch - 'A' + 'a');
-  for (std::size_t r = 0; r < 3; ++r) {
-    std::size_t at = kRows[r].find(static_cast<char>(ch));
-    if (at != std::string_view::npos) return static_cast<std::uint8_t>(kRowStarts[r] + at);
-  }
-  if (ch >= '1' && ch <= '9') return static_cast<std::uint8_t>(120 + (ch - '1'));
-  if (ch == '0') return 129;
-  if (ch == '-') return 130;
-  if (ch == '=') return 131;
-  return std::nullopt;
-}
-
 // What the bytes at the front of the pending input amount to.
 struct Token {
-  enum Kind { NeedMore, Skip, Char, NamedKey, Fixed, WideChar } kind = Skip;
+  enum Kind { NeedMore, Skip, Char, NamedKey, Fixed, WideChar, PasteStart, PasteEnd } kind = Skip;
   std::size_t length = 0;
   std::uint8_t ch = 0;  // Char: the character; Fixed: the scan code
   int named = 0;        // NamedKey
@@ -94,6 +82,7 @@ struct Token {
   static Token AltCharacter(std::uint8_t c, std::size_t n) { return {Char, n, c, 0, Modifiers{false, true, false}}; }
   static Token Endless(std::size_t n) { return {Skip, n, 0, 0, {}, true}; }
   static Token Wide(char32_t c, std::size_t n) { return {WideChar, n, 0, 0, {}, false, c}; }
+  static Token Marker(Kind paste, std::size_t n) { return {paste, n}; }
 };
 
 std::optional<Key> ToKey(const Token& t) {
@@ -122,15 +111,25 @@ Token WithAlt(Token t, std::size_t extra) {
   return t;
 }
 
-// A character: ASCII, or UTF-8 turned into CP437.
-Token ParseCharacter(const std::uint8_t* p, std::size_t n) {
+// A typed character with its code point known: CP437, or wide for a field
+// that takes the system's own text.
+Token FromCodePoint(char32_t code, std::size_t length) {
+  if (auto byte = UnicodeToCp437(code)) return Token::Character(*byte, length);
+  if (code >= 0xA0) return Token::Wide(code, length);
+  return Token::Drop(length);  // a C1 control character
+}
+
+// A high byte that is no character of the terminal's encoding: a terminal
+// that marks Alt by the eighth bit sent it for Alt with the key in its low
+// seven bits. Anything else is noise.
+Token EightBitMeta(std::uint8_t byte) {
+  auto low = static_cast<std::uint8_t>(byte & 0x7Fu);
+  if (AltScan(low)) return Token::AltCharacter(low, 1);
+  return Token::Drop(1);
+}
+
+Token ParseUtf8(const std::uint8_t* p, std::size_t n) {
   std::uint8_t c = p[0];
-  if (c < 0x80) {
-    if (c == 0) return Token::Drop(1);  // Ctrl+Space: nothing the program knows
-    if (c == 10) return Token::Character(13, 1);
-    if (c == 127) return Token::Character(8, 1);
-    return Token::Character(c, 1);
-  }
   std::size_t length;
   char32_t code;
   std::uint8_t low = 0x80, high = 0xBF;  // allowed second bytes: no overlong forms, no surrogates
@@ -148,18 +147,50 @@ Token ParseCharacter(const std::uint8_t* p, std::size_t n) {
     if (c == 0xF0) low = 0x90;
     if (c == 0xF4) high = 0x8F;
   } else {
-    return Token::Drop(1);
+    return EightBitMeta(c);
   }
   for (std::size_t k = 1; k < length; ++k) {
     if (k >= n) return Token::More();
     std::uint8_t b = p[k];
     bool valid = k == 1 ? (b >= low && b <= high) : (b & 0xC0) == 0x80;
-    if (!valid) return Token::Drop(k);
+    // A lead byte with no continuation byte after it was a byte of its own;
+    // an overlong form or a surrogate is noise.
+    if (!valid) return k == 1 && (b & 0xC0) != 0x80 ? EightBitMeta(c) : Token::Drop(k);
     code = (code << 6) | (b & 0x3Fu);
   }
-  if (auto byte = UnicodeToCp437(code)) return Token::Character(*byte, length);
-  if (code >= 0xA0) return Token::Wide(code, length);  // for fields that take the system's own text
-  return Token::Drop(length);  // a C1 control character
+  return FromCodePoint(code, length);
+}
+
+// A character of a multibyte encoding other than UTF-8, by the C library.
+Token ParseLocaleMultibyte(const std::uint8_t* p, std::size_t n) {
+  std::mbstate_t state{};
+  wchar_t wide = 0;
+  std::size_t length = std::mbrtowc(&wide, reinterpret_cast<const char*>(p), n, &state);
+  if (length == static_cast<std::size_t>(-2)) return n >= MB_LEN_MAX ? EightBitMeta(p[0]) : Token::More();
+  if (length == static_cast<std::size_t>(-1) || length == 0) return EightBitMeta(p[0]);
+  return FromCodePoint(static_cast<char32_t>(wide), length);
+}
+
+// A character: ASCII, or a character of the terminal's encoding turned into CP437.
+Token ParseCharacter(const std::uint8_t* p, std::size_t n, const InputCharset& charset) {
+  std::uint8_t c = p[0];
+  if (c < 0x80) {
+    if (c == 0) return Token::Drop(1);  // Ctrl+Space: nothing the program knows
+    if (c == 10) return Token::Character(key::Enter, 1);
+    if (c == 127) return Token::Character(key::Backspace, 1);
+    return Token::Character(c, 1);
+  }
+  switch (charset.kind()) {
+    case InputCharset::Kind::Utf8:
+      return ParseUtf8(p, n);
+    case InputCharset::Kind::SingleByte: {
+      char32_t code = charset.High(c);
+      return code >= 0xA0 ? FromCodePoint(code, 1) : EightBitMeta(c);
+    }
+    case InputCharset::Kind::Multibyte:
+      return ParseLocaleMultibyte(p, n);
+  }
+  return Token::Drop(1);
 }
 
 bool IsFinal(std::uint8_t b) { return b >= 0x40 && b <= 0x7E; }
@@ -238,6 +269,8 @@ Token ParseCsi(const std::uint8_t* p, std::size_t n) {
     if (c >= 'A' && c <= 'E') return Token::Name(F1 + (c - 'A'), {}, 4);
     return IsFinal(c) ? Token::Drop(4) : Token::Drop(3);
   }
+  // An X10 mouse report: ESC [ M and three bytes of any value.
+  if (p[2] == 'M') return n < 6 ? Token::More() : Token::Drop(6);
   std::size_t i = 2;
   while (i < n && p[i] >= 0x30 && p[i] <= 0x3F) ++i;
   std::size_t parametersEnd = i;
@@ -254,6 +287,7 @@ Token ParseCsi(const std::uint8_t* p, std::size_t n) {
   Modifiers mods = FromParameter(Parameter(ps, 1, 1));
   if (final == 'Z') return Token::Scan(scan::ShiftTab, length);
   if (final == '~') {
+    if (ps.size() == 1 && ps[0] == 200) return Token::Marker(Token::PasteStart, length);
     if (auto key = TildeKey(Parameter(ps, 0, -1), mods)) return Token::Name(*key, mods, length);
     return Token::Drop(length);
   }
@@ -278,7 +312,7 @@ Token ParseSs3(const std::uint8_t* p, std::size_t n) {
   ParseParameters(p + 2, i - 2, ps);
   Modifiers mods = FromParameter(ps.back() >= 0 ? ps.back() : 1);
   if (auto key = CursorKey(final)) return Token::Name(*key, mods, length);
-  if (final == 'M') return Token::Character(13, length);
+  if (final == 'M') return Token::Character(key::Enter, length);
   if (final >= 'p' && final <= 'y') return Token::Character(static_cast<std::uint8_t>('0' + (final - 'p')), length);
   static constexpr std::string_view kKeypad = "jklmnoX";
   static constexpr std::string_view kKeypadChars = "*+,-./=";
@@ -287,8 +321,8 @@ Token ParseSs3(const std::uint8_t* p, std::size_t n) {
   return Token::Drop(length);
 }
 
-Token Parse(const std::uint8_t* p, std::size_t n) {
-  if (p[0] != Esc) return ParseCharacter(p, n);
+Token Parse(const std::uint8_t* p, std::size_t n, const InputCharset& charset) {
+  if (p[0] != Esc) return ParseCharacter(p, n, charset);
   if (n == 1) return Token::More();
   std::uint8_t b = p[1];
   if (b == '[') return ParseCsi(p, n);
@@ -298,6 +332,7 @@ Token Parse(const std::uint8_t* p, std::size_t n) {
     if (n == 2) return Token::More();
     if (p[2] == '[' || p[2] == 'O') {
       Token inner = p[2] == '[' ? ParseCsi(p + 1, n - 1) : ParseSs3(p + 1, n - 1);
+      if (inner.kind == Token::PasteStart) return Token::Drop(inner.length + 1);  // no paste of ours
       if (inner.kind == Token::NeedMore || inner.kind == Token::Skip) {
         if (inner.kind == Token::Skip) inner.length += 1;
         return inner;
@@ -306,10 +341,25 @@ Token Parse(const std::uint8_t* p, std::size_t n) {
     }
     return Token::Character(Esc, 1);  // Escape, then whatever follows on its own
   }
-  Token inner = ParseCharacter(p + 1, n - 1);
+  Token inner = ParseCharacter(p + 1, n - 1, charset);
   if (inner.kind == Token::NeedMore) return inner;
   if (inner.kind == Token::Skip) return Token::Drop(inner.length + 1);
   return WithAlt(inner, 1);
+}
+
+// Inside a paste: characters, and the end marker. Control characters (line
+// breaks included) and every other sequence are dropped, so nothing pasted
+// can act as a key.
+Token ParsePasted(const std::uint8_t* p, std::size_t n, const InputCharset& charset) {
+  static constexpr std::string_view kEnd = "\033[201~";
+  if (p[0] == Esc) {
+    std::size_t compared = std::min(n, kEnd.size());
+    if (std::memcmp(p, kEnd.data(), compared) != 0) return Token::Drop(1);
+    return compared < kEnd.size() ? Token::More() : Token::Marker(Token::PasteEnd, kEnd.size());
+  }
+  Token t = ParseCharacter(p, n, charset);
+  if (t.kind == Token::Char && (t.mods.alt || t.ch < 0x20 || t.ch == 0x7F)) return Token::Drop(t.length);
+  return t;
 }
 
 // What pending bytes mean when no more came in time.
@@ -317,7 +367,13 @@ Token Settle(const std::uint8_t* p, std::size_t n) {
   if (p[0] == Esc) {
     if (n == 1 || p[1] == Esc) return Token::Character(Esc, 1);
     if (n == 2 && (p[1] == '[' || p[1] == 'O')) return Token::AltCharacter(p[1], 2);
+    if (n == 2 && p[1] >= 0x80) {  // ESC and an 8-bit Alt byte with nothing after it
+      Token inner = EightBitMeta(p[1]);
+      return inner.kind == Token::Skip ? Token::Drop(2) : WithAlt(inner, 1);
+    }
   }
+  // A lone lead byte that no continuation followed was a byte of its own.
+  if (n == 1 && p[0] >= 0x80) return EightBitMeta(p[0]);
   return Token::Drop(n);  // a cut-off sequence or character
 }
 
@@ -336,12 +392,15 @@ void KeyDecoder::Process(bool timedOut) {
       if (IsFinal(b)) pending_.erase(pending_.begin());
       continue;
     }
-    Token t = Parse(pending_.data(), pending_.size());
+    Token t = inPaste_ ? ParsePasted(pending_.data(), pending_.size(), charset_)
+                       : Parse(pending_.data(), pending_.size(), charset_);
     if (t.kind == Token::NeedMore) {
       if (!timedOut) return;
-      t = Settle(pending_.data(), pending_.size());
+      t = inPaste_ ? Token::Drop(pending_.size()) : Settle(pending_.data(), pending_.size());
     }
-    if (auto key = ToKey(t)) keys_.push_back(*key);
+    if (t.kind == Token::PasteStart) inPaste_ = true;
+    if (t.kind == Token::PasteEnd) inPaste_ = false;
+    if (auto key = ToKey(t)) keys_.push_back(inPaste_ ? Key::Pasted(*key) : *key);
     if (t.endless) skippingSequence_ = true;
     pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(t.length));
   }
@@ -359,9 +418,12 @@ void KeyDecoder::Feed(std::string_view bytes, std::uint64_t nowMs) {
 }
 
 void KeyDecoder::Tick(std::uint64_t nowMs) {
-  if (nowMs < lastByteMs_ + EscapeTimeoutMs) return;
+  if (nowMs < lastByteMs_ + escapeTimeoutMs_) return;
   skippingSequence_ = false;
   if (!pending_.empty()) Process(true);
+  // The terminal never sent the paste's end marker: whatever comes this
+  // much later was typed.
+  if (inPaste_ && nowMs >= lastByteMs_ + PasteCutOffMs) inPaste_ = false;
 }
 
 void KeyDecoder::Resume(std::uint64_t nowMs) {
@@ -370,7 +432,7 @@ void KeyDecoder::Resume(std::uint64_t nowMs) {
 
 std::optional<std::uint64_t> KeyDecoder::Deadline() const {
   if (pending_.empty()) return std::nullopt;
-  return lastByteMs_ + EscapeTimeoutMs;
+  return lastByteMs_ + escapeTimeoutMs_;
 }
 
 Key KeyDecoder::TakeKey() {
@@ -380,17 +442,48 @@ Key KeyDecoder::TakeKey() {
   return key;
 }
 
+bool KeyDecoder::Remove(Key key) {
+  for (auto it = keys_.begin(); it != keys_.end(); ++it) {
+    if (*it == key) {
+      keys_.erase(it);
+      return true;
+    }
+  }
+  return false;
+}
+
+std::uint64_t KeyDecoder::EscapeTimeoutFrom(const char* escdelay) {
+  if (escdelay == nullptr || *escdelay < '0' || *escdelay > '9') return DefaultEscapeTimeoutMs;
+  char* end = nullptr;
+  unsigned long long ms = std::strtoull(escdelay, &end, 10);
+  if (*end != '\0') return DefaultEscapeTimeoutMs;
+  // Bytes of one read always belong together, even with ESCDELAY=0.
+  return std::clamp<unsigned long long>(ms, 1, MaxEscapeTimeoutMs);
+}
+
+InputCharset InputCharset::SingleByte(const std::array<char32_t, 128>& high) {
+  InputCharset charset(Kind::SingleByte);
+  charset.high_ = high;
+  return charset;
+}
+
+InputCharset InputCharset::FromLocale() {
+  const char* codeset = nl_langinfo(CODESET);
+  std::string_view name = codeset != nullptr ? codeset : "";
+  if (name == "UTF-8" || name == "ANSI_X3.4-1968" || name.empty()) return Utf8();
+  if (MB_CUR_MAX > 1) return LocaleMultibyte();
+  std::array<char32_t, 128> high{};
+  for (int b = 0x80; b <= 0xFF; ++b) {
+    std::wint_t wide = std::btowc(b);
+    high[static_cast<std::size_t>(b - 0x80)] = wide == WEOF ? 0 : static_cast<char32_t>(wide);
+  }
+  return SingleByte(high);
+}
+
 std::vector<Key> KeyDecoder::TakeAll() {
   std::vector<Key> all(keys_.begin(), keys_.end());
   keys_.clear();
   return all;
-}
-
-bool KeyDecoder::TakeCtrlBreak() {
-  auto at = std::find(keys_.begin(), keys_.end(), Key::Char(CtrlBreakChar));
-  if (at == keys_.end()) return false;
-  keys_.erase(at);
-  return true;
 }
 
 }  // namespace zv

@@ -8,9 +8,11 @@
 #include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <climits>
@@ -23,10 +25,12 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 #include "platform/cp437.h"
 #include "platform/interrupts.h"
+#include "platform/locale_text.h"
 #include "terminal/capabilities.h"
 #include "terminal/colors.h"
 #include "terminal/glyphs.h"
@@ -39,6 +43,7 @@ namespace {
 // Set by the signal handlers; the write end of the self-pipe wakes a poll().
 volatile std::sig_atomic_t g_signal = 0;
 volatile std::sig_atomic_t g_resized = 0;
+volatile std::sig_atomic_t g_suspend = 0;
 volatile std::sig_atomic_t g_wakeFd = -1;
 bool g_inUse = false;  // curses and the handlers are process-wide: one Terminal at a time
 
@@ -57,6 +62,13 @@ extern "C" void OnTerminatingSignal(int signal) {
   errno = savedErrno;
 }
 
+extern "C" void OnStop(int) {
+  int savedErrno = errno;
+  g_suspend = 1;
+  Wake();
+  errno = savedErrno;
+}
+
 extern "C" void OnWindowChange(int) {
   int savedErrno = errno;
   g_resized = 1;
@@ -64,7 +76,27 @@ extern "C" void OnWindowChange(int) {
   errno = savedErrno;
 }
 
-constexpr std::array<int, 3> kTerminatingSignals = {SIGTERM, SIGHUP, SIGINT};
+constexpr std::array<int, 4> kTerminatingSignals = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
+
+// Terminal modes the program sets while it runs, each put back on every way
+// out and around a suspension. Alt as an ESC prefix (xterm's metaSendsEscape
+// and altSendsEscape, saved and restored as they were) keeps Alt+letter from
+// arriving as an accented letter; bracketed paste marks pasted text; mouse
+// tracking that a crashed program left on is switched off (every protocol).
+constexpr std::string_view kModesOn =
+    "\033[?1036s\033[?1039s\033[?1036h\033[?1039h\033[?2004h"
+    "\033[?1000l\033[?1002l\033[?1003l\033[?1005l\033[?1006l\033[?1015l";
+constexpr std::string_view kModesOff = "\033[?2004l\033[?1039r\033[?1036r";
+
+void SendToTerminal(std::string_view bytes) {
+  std::fflush(stdout);
+  while (!bytes.empty()) {
+    ssize_t n = write(STDOUT_FILENO, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;  // a terminal that is gone needs no modes put back
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
 
 std::uint64_t MonotonicMs() {
   timespec ts{};
@@ -132,10 +164,12 @@ struct Terminal::Impl {
     explicit RealClock(Impl& impl) : owner(impl) {}
     void Delay(std::uint32_t ms) override {
       owner.Present();
-      owner.Wait(ms);
+      owner.Wait(ms, true);
     }
     std::uint64_t NowMs() override { return MonotonicMs(); }
-    void Sleep(std::uint32_t ms) override { owner.Wait(ms); }
+    // The lock wait's polling: no key acts here, and no suspension, whose
+    // stopped time would count as the other program's lock going stale.
+    void Sleep(std::uint32_t ms) override { owner.Wait(ms, false); }
     Impl& owner;
   };
 
@@ -146,7 +180,11 @@ struct Terminal::Impl {
   void Present();
   Key NextKey();
   bool TakeBreak();
-  void Wait(std::uint32_t ms);
+  // A pause (keys read meanwhile are kept; Ctrl+C ends the program, Ctrl+Z
+  // suspends it) or, without keys, a plain wait.
+  void Wait(std::uint32_t ms, bool readKeys);
+  void ActOnControlKeys();
+  void Suspend();
 
   void CheckSignals() const;
   void FollowWindowSize();
@@ -173,6 +211,10 @@ struct Terminal::Impl {
   int wakeWrite = -1;
 
   bool utf8 = true;
+  // Outside UTF-8: the character each CP437 byte shows as where the
+  // locale's character set has it (0: it has not; an ASCII stand-in then).
+  std::array<wchar_t, 256> localeGlyphs{};
+  std::uint8_t suspendChar = 0;  // the terminal's own suspend key; 0: none
   std::optional<ColorScheme> scheme;
   std::array<Cell, Screen::Columns * Screen::Rows> shown{};
   bool shownValid = false;  // false: every cell is drawn at the next Present
@@ -214,9 +256,15 @@ void Terminal::Impl::Start() {
   g_inUse = true;
   active = true;
 
-  // Curses handles SIGTSTP while it runs (leaving the screen, coming back
-  // after SIGCONT) and leaves its handler behind; it is put back in Restore.
-  sigaction(SIGTSTP, nullptr, &savedStop);
+  // Our own handler, installed before curses starts so that curses leaves
+  // SIGTSTP alone: the program suspends only where it waits for a key or in
+  // a pause, never inside a record operation holding a lock file.
+  action.sa_handler = OnStop;
+  sigaction(SIGTSTP, &action, &savedStop);
+  g_suspend = 0;
+  sigemptyset(&ours);
+  sigaddset(&ours, SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &ours, nullptr);
   std::fflush(stdout);
   const char* type = std::getenv("TERM");
   if (type == nullptr || *type == '\0') {
@@ -257,6 +305,15 @@ void Terminal::Impl::Start() {
   }
   const char* codeset = nl_langinfo(CODESET);
   utf8 = codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
+  bool ascii = codeset == nullptr || std::strcmp(codeset, "ANSI_X3.4-1968") == 0;
+  for (int b = 0; b < 256 && !utf8 && !ascii; ++b) {
+    char32_t glyph = Cp437ToUnicode(static_cast<std::uint8_t>(b));
+    if (glyph >= 0x80 && PrintableInLocale(glyph))
+      localeGlyphs[static_cast<std::size_t>(b)] = static_cast<wchar_t>(glyph);
+  }
+  decoder = KeyDecoder(KeyDecoder::EscapeTimeoutFrom(std::getenv("ESCDELAY")), InputCharset::FromLocale());
+  suspendChar = savedModes.c_cc[VSUSP] != _POSIX_VDISABLE ? savedModes.c_cc[VSUSP] : 0;
+  SendToTerminal(kModesOn);
   FollowWindowSize();
 }
 
@@ -265,6 +322,7 @@ void Terminal::Impl::Restore() {
   active = false;
   if (curses != nullptr) {
     endwin();  // leaves the alternate screen, shows the cursor, resets colours and modes
+    SendToTerminal(kModesOff);
     delscreen(curses);
     curses = nullptr;
   }
@@ -320,8 +378,9 @@ void Terminal::Impl::DrawCell(int row, int column, Cell cell) {
   if (style.blink) attributes |= A_BLINK;
   if (style.reverse) attributes |= A_REVERSE;
   if (style.dim) attributes |= A_DIM;
-  if (utf8) {
-    wchar_t text[2] = {static_cast<wchar_t>(Cp437ToUnicode(cell.ch)), L'\0'};
+  wchar_t character = utf8 ? static_cast<wchar_t>(Cp437ToUnicode(cell.ch)) : localeGlyphs[cell.ch];
+  if (character != 0) {
+    wchar_t text[2] = {character, L'\0'};
     cchar_t glyph;
     setcchar(&glyph, text, attributes, static_cast<short>(style.pair), nullptr);
     mvwadd_wch(stdscr, row, column, &glyph);
@@ -398,7 +457,13 @@ Key Terminal::Impl::NextKey() {
     // While the window is too small nothing the user types is meant for the
     // program, which they cannot see; only Ctrl+C still ends it.
     if (TooSmall() && DiscardKeys()) return Key::Char(CtrlBreakChar);
-    if (decoder.HasKey()) return decoder.TakeKey();
+    if (g_suspend != 0) Suspend();
+    if (decoder.HasKey()) {
+      Key key = decoder.TakeKey();
+      if (suspendChar == 0 || key != Key::Char(suspendChar)) return key;
+      Suspend();
+      continue;
+    }
 
     int timeout = -1;
     if (auto deadline = decoder.Deadline()) {
@@ -424,20 +489,58 @@ bool Terminal::Impl::TakeBreak() {
   // Only what has come already: one read's worth, never a wait.
   pollfd fd = {STDIN_FILENO, POLLIN, 0};
   if (poll(&fd, 1, 0) > 0 && fd.revents != 0) ReadInput();
-  return decoder.TakeCtrlBreak();
+  return decoder.Remove(Key::Char(CtrlBreakChar));
 }
 
-void Terminal::Impl::Wait(std::uint32_t ms) {
+void Terminal::Impl::Wait(std::uint32_t ms, bool readKeys) {
   std::uint64_t end = MonotonicMs() + ms;
   for (;;) {
     CheckSignals();
+    if (readKeys) ActOnControlKeys();
     if (g_resized != 0) Present();
     std::uint64_t now = MonotonicMs();
     if (now >= end) return;
-    // Only the self-pipe: typed keys stay in the terminal for later reads.
-    pollfd fd = {wakeRead, POLLIN, 0};
-    if (poll(&fd, 1, PollTimeout(end - now)) > 0) DrainWakePipe();
+    int timeout = PollTimeout(end - now);
+    if (auto deadline = decoder.Deadline(); readKeys && deadline)
+      timeout = std::min(timeout, *deadline > now ? PollTimeout(*deadline - now) : 0);
+    // Typed keys are read into the decoder, where they stay for later reads.
+    pollfd fds[2] = {{wakeRead, POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
+    if (poll(fds, readKeys ? 2 : 1, timeout) > 0) {
+      if (fds[0].revents != 0) DrainWakePipe();
+      if (readKeys && fds[1].revents != 0) ReadInput();
+    }
+    if (readKeys) decoder.Tick(MonotonicMs());
   }
+}
+
+void Terminal::Impl::ActOnControlKeys() {
+  if (std::uncaught_exceptions() != 0) return;
+  if (decoder.Remove(Key::Char(CtrlBreakChar))) throw CtrlBreak{};
+  if (g_suspend != 0 || (suspendChar != 0 && decoder.Remove(Key::Char(suspendChar)))) Suspend();
+}
+
+void Terminal::Impl::Suspend() {
+  g_suspend = 0;
+  if (!active || curses == nullptr) return;
+  endwin();
+  SendToTerminal(kModesOff);
+  tcsetattr(STDIN_FILENO, TCSADRAIN, &savedModes);
+
+  struct sigaction stop {};
+  struct sigaction ours {};
+  stop.sa_handler = SIG_DFL;
+  sigemptyset(&stop.sa_mask);
+  sigaction(SIGTSTP, &stop, &ours);
+  raise(SIGTSTP);  // stopped here until SIGCONT; at once back where no shell could resume us
+  sigaction(SIGTSTP, &ours, nullptr);
+  g_suspend = 0;
+
+  SendToTerminal(kModesOn);
+  reset_prog_mode();
+  cursorState = -1;
+  FollowWindowSize();  // the shell wrote over the screen: draw all of it again
+  decoder.Resume(MonotonicMs());
+  Present();
 }
 
 Terminal::Terminal(Screen& screen) : impl_(std::make_unique<Impl>(screen)) { impl_->Start(); }
@@ -462,6 +565,10 @@ void ExitBySignal(int signal) {
   sigemptyset(&set);
   sigaddset(&set, signal);
   sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  // SIGQUIT's default would also write a core file: the program ends as
+  // asked, with nothing to debug and no file left in the sysop's directory.
+  rlimit noCore{0, 0};
+  setrlimit(RLIMIT_CORE, &noCore);
   raise(signal);
   _exit(128 + signal);  // a signal whose default is not to end the process
 }

@@ -1,7 +1,9 @@
 // The real Linux terminal behind the machine model: renders a Screen with
 // curses, reads and decodes the keyboard itself, follows window size changes
-// and turns SIGTERM, SIGHUP and SIGINT into zv::Terminated exceptions thrown
-// from the key and clock waits. Nothing outside src/terminal sees curses.
+// and turns SIGTERM, SIGHUP, SIGINT and SIGQUIT into zv::Terminated exceptions
+// thrown from the key and clock waits. Ctrl+Z and SIGTSTP suspend the program
+// at its next key read or pause (the terminal put back, then taken over and
+// redrawn on SIGCONT). Nothing outside src/terminal sees curses.
 //
 // Use:
 //   setlocale(LC_ALL, "");
@@ -39,7 +41,8 @@ class Terminal {
   Keyboard& keyboard();
 
   // Delay shows the screen and waits, keeping typed keys for later reads;
-  // Sleep waits without showing. Both throw Terminated like the keyboard.
+  // Ctrl+C typed meanwhile throws CtrlBreak at once. Sleep waits without
+  // showing or reading keys. Both throw Terminated like the keyboard.
   Clock& clock();
 
   // Shows the Screen now, sending only what changed since it was last shown.

@@ -44,15 +44,23 @@ std::optional<std::string> RunInputDialog(Machine& m, int column, int row, std::
     if (focus == OnField) m.screen.MoveCursor(field.CursorColumn(fieldColumn), promptRow);
     m.screen.SetCursorVisible(focus == OnField);
 
-    Key key = field.TakesLocaleText() ? m.keyboard.ReadTextKey() : m.keyboard.ReadKey();
-    bool accept = Is(key, scan::AltO) || (key.ch == 13 && focus != OnCancel);
-    bool cancel = Is(key, scan::AltC) || key.ch == 27 || (key.ch == 13 && focus == OnCancel);
+    Key key = m.keyboard.ReadTextKey();
+    if (key.pasted) {
+      // Pasted text goes into the field as text, never anywhere else.
+      if (focus == OnField) field.Edit(key);
+      continue;
+    }
+    // A letter the field could not take anyway can only be an Alt key that
+    // the terminal sent by the eighth bit; in the field a real letter is typed.
+    if (focus != OnField || !field.CouldTake(key)) key = AltFromEightBit(key);
+    bool accept = Is(key, scan::AltO) || (key.ch == key::Enter && focus != OnCancel);
+    bool cancel = Is(key, scan::AltC) || key.ch == key::Escape || (key.ch == key::Enter && focus == OnCancel);
     if (accept) {
       if (!hooks.accepts || hooks.accepts(field.Text())) return close(field.Text());
       focus = OnField;  // back to the text, to correct it
     } else if (cancel) {
       return close(std::nullopt);
-    } else if (key.ch == 9 || Is(key, scan::Down)) {
+    } else if (key.ch == key::Tab || Is(key, scan::Down)) {
       focus = static_cast<Focus>((focus + 1) % FocusCount);
     } else if (Is(key, scan::ShiftTab) || Is(key, scan::Up)) {
       focus = static_cast<Focus>((focus + FocusCount - 1) % FocusCount);

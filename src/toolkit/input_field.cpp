@@ -45,9 +45,23 @@ void InputField::SetText(std::string text) {
 
 void InputField::Insert(char32_t ch) { text_.insert(position_++, 1, ch); }
 
+bool InputField::CouldTake(Key key) const {
+  // A field that takes only some characters takes none that CP437 lacks.
+  if (key.wide != 0) return accepts_ == nullptr;
+  return IsText(key.ch) && (accepts_ == nullptr || accepts_(key.ch));
+}
+
 InputField::Outcome InputField::Edit(Key key) {
+  if (key.pasted) {
+    // Characters only, as far as the field takes them; line breaks and other
+    // controls never reach here, and whatever is refused is dropped quietly.
+    Key typed = key;
+    typed.pasted = false;
+    if (typed.wide != 0 || IsText(typed.ch)) Edit(typed);
+    return Outcome::Done;
+  }
   if (key.wide != 0) {
-    if (!localeText_) return Outcome::NotMine;
+    if (!localeText_) return Outcome::Refused;  // CP437 has no byte for it
     if (text_.size() >= maxLength_ || !PrintableInLocale(key.wide)) return Outcome::Refused;
     Insert(key.wide);
   } else if (key.ch == 0) {
@@ -70,7 +84,7 @@ InputField::Outcome InputField::Edit(Key key) {
       default:
         return Outcome::NotMine;
     }
-  } else if (key.ch == 8) {
+  } else if (key.ch == key::Backspace) {
     if (position_ > 0) text_.erase(--position_, 1);
   } else if (IsText(key.ch)) {
     if (text_.size() >= maxLength_ || (accepts_ && !accepts_(key.ch))) return Outcome::Refused;

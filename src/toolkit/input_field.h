@@ -37,9 +37,14 @@ class InputField {
 
   enum class Outcome { Done, Refused, NotMine };
   // Left, Right, Home, End, Backspace, Delete and typed text (always inserted
-  // at the edit position). Refused: a character the field does not take, or
-  // one too many. NotMine: a key that is not for editing.
+  // at the edit position). Refused: a character the field does not take (a
+  // character CP437 lacks in a CP437 field among them), or one too many.
+  // NotMine: a key that is not for editing. Pasted text is taken as far as
+  // the field takes it, the rest dropped without a refusal.
   Outcome Edit(Key key);
+
+  // Whether the field's kind of text includes the key's character, its room aside.
+  bool CouldTake(Key key) const;
 
   // The shown part of the text from column on, and where the cursor stands
   // for the edit position: one past the last cell when the text fills the field.

@@ -7,8 +7,8 @@ void MessageDialog(Machine& m, std::string_view title, std::string_view text) {
   toolkit::TextWindow window(m, title, text, toolkit::ButtonRow({"OK"}));
   window.DrawButtons(0);
   for (;;) {
-    Key key = m.keyboard.ReadKey();
-    if (key.ch == 13 || key.ch == 27 || key == Key::Extended(scan::AltO)) break;
+    Key key = toolkit::ReadButtonKey(m.keyboard);
+    if (key.ch == key::Enter || key.ch == key::Escape || key == Key::Extended(scan::AltO)) break;
   }
   window.Close();
 }

@@ -99,6 +99,13 @@ void Window::Close() {
   screen_.SetCursorVisible(cursorVisible_);
 }
 
+Key ReadButtonKey(Keyboard& keyboard) {
+  for (;;) {
+    Key key = keyboard.ReadTextKey();
+    if (!key.pasted) return AltFromEightBit(key);
+  }
+}
+
 int ButtonRow::Width() const {
   int count = static_cast<int>(labels_.size());
   return count * ButtonWidth + (count - 1) * Gap;

@@ -96,6 +96,10 @@ class ButtonRow {
 // Puts text on the screen from column on, in one attribute, clipped at the screen's edge.
 void PutText(Screen& screen, int column, int row, std::string_view text, std::uint8_t attr);
 
+// A key for a dialog's buttons, where no text is typed: pasted text is passed
+// over, and a letter a terminal sent for Alt by the eighth bit is that Alt key.
+Key ReadButtonKey(Keyboard& keyboard);
+
 // Column of the first of `width` cells centred in [left, right].
 int CentredStart(int left, int right, int width);
 

@@ -15,15 +15,15 @@ std::uint8_t YesNoDialog(Machine& m, std::string_view title, std::string_view te
   std::uint8_t chosen = 0;
   while (chosen == 0) {
     window.DrawButtons(selected - 1u);
-    Key key = m.keyboard.ReadKey();
-    if (key.ch == 13)
+    Key key = toolkit::ReadButtonKey(m.keyboard);
+    if (key.ch == key::Enter)
       chosen = selected;
-    else if (key.ch == 27 || key == Key::Extended(scan::AltN))
+    else if (key.ch == key::Escape || key == Key::Extended(scan::AltN))
       chosen = No;
     else if (key == Key::Extended(scan::AltY))
       chosen = Yes;
     // With two buttons, next and previous both mean "the other one".
-    else if (key.ch == 9 || key == Key::Extended(scan::Right) || key == Key::Extended(scan::Down) ||
+    else if (key.ch == key::Tab || key == Key::Extended(scan::Right) || key == Key::Extended(scan::Down) ||
              key == Key::Extended(scan::ShiftTab) || key == Key::Extended(scan::Left) ||
              key == Key::Extended(scan::Up))
       selected = selected == Yes ? No : Yes;

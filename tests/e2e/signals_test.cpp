@@ -136,6 +136,7 @@ TEST(Signals, InADialogRestoreTheTerminalAndLeaveNoLock) {
   const Case cases[] = {
       {SIGTERM, "1", "VARKPLAY.DAT Record Number: 1 of 12", "5", " Wisdom Points Change "},
       {SIGHUP, "2", "VARKCORP.DAT Record Number: 1 of 6", "M", " Player Karn Name Change "},
+      {SIGQUIT, "1", "VARKPLAY.DAT Record Number: 1 of 12", "7", " Strength Points Change "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(strsignal(c.signal));
@@ -184,7 +185,7 @@ TEST(Signals, WhileWaitingForAnotherProgramsLockEndTheWait) {
 // program as ending: the record operation finishes and removes its lock,
 // and the program ends at its next wait.
 TEST(Signals, WhileTheProgramHoldsItsLockEndItAfterTheOperation) {
-  for (int signal : {SIGTERM, SIGHUP}) {
+  for (int signal : {SIGTERM, SIGHUP, SIGQUIT}) {
     SCOPED_TRACE(strsignal(signal));
     Installation install;
     ASSERT_NO_FATAL_FAILURE(WriteLongPlayerFile(install.data + "/VARKPLAY.DAT"));

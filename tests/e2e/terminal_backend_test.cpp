@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <string>
 
 #include "platform/cp437.h"
@@ -121,8 +122,9 @@ TEST(TerminalBackend, DecodesKeys) {
     EXPECT_TRUE(HasKeyLine(probe, KeyLine(count, c.ch, c.scan)))
         << ::testing::PrintToString(c.bytes) << "\n" << probe.Dump();
   }
-  // What is not a key is not typed text either.
-  probe.Send("\033[200~\033[?1;2c\xe2\x82\xac");
+  // What is not a key is not typed text either: an empty paste, a terminal's
+  // answer, a character CP437 lacks, mouse reports.
+  probe.Send("\033[200~\033[201~\033[?1;2c\xe2\x82\xac\033[M #&\033[<0;12;5M");
   probe.Send("z");
   EXPECT_TRUE(HasKeyLine(probe, KeyLine(++count, 'z', 0))) << probe.Dump();
 
@@ -215,7 +217,7 @@ TEST(TerminalBackend, StartedInASmallWindowItWaitsForItToGrow) {
 }
 
 TEST(TerminalBackend, TerminatingSignalsRestoreTheTerminalAndEndByThatSignal) {
-  for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+  for (int signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) {
     SCOPED_TRACE(strsignal(signal));
     PtySession probe = StartProbe();
     ASSERT_TRUE(Ready(probe));
@@ -272,6 +274,39 @@ TEST(TerminalBackend, WithoutAUtf8LocaleFramesAreLinesAndNothingIsAControlByte) 
   // The probe's own rows are intact: no byte moved the cursor or cleared anything.
   EXPECT_EQ(probe.RowText(18).substr(0, 5), "BLINK");
   EXPECT_EQ(probe.CellText(80, 1), "A");
+}
+
+// A Latin-1 terminal: typed accented letters are read as Latin-1, and the
+// CP437 letters Latin-1 also has are sent as its own bytes, not as ASCII
+// stand-ins; frames stay the terminal's line drawing.
+TEST(TerminalBackend, ALatin1LocaleReadsAndShowsItsOwnCharacters) {
+  test::TempDir locales;
+  const std::string make = "localedef -i en_US -f ISO-8859-1 '" + (locales / "en_US.ISO-8859-1") + "' 2>&1";
+  ASSERT_EQ(std::system(make.c_str()), 0) << "localedef could not make a Latin-1 locale for the test";
+  PtySession::Options options;
+  options.environment["LANG"] = "en_US.ISO-8859-1";
+  options.environment["LOCPATH"] = locales.path();
+  PtySession probe = StartProbe(options);
+  ASSERT_TRUE(probe.WaitFor([&] { return probe.RowText(22).starts_with("READY"); })) << probe.Dump();
+  const std::string& shown = probe.Output();
+  for (const char* latin1 : {"\xe9", "\xfc", "\xc7", "\xef", "\xa3", "\xb1", "\xdf"})
+    EXPECT_NE(shown.find(latin1), std::string::npos) << ::testing::PrintToString(std::string(latin1));
+  EXPECT_EQ(shown.find("\xc3\xa9"), std::string::npos) << "UTF-8 sent to a Latin-1 terminal";
+  EXPECT_EQ(shown.find("\xe2\x95"), std::string::npos) << "UTF-8 frames sent to a Latin-1 terminal";
+
+  struct Case {
+    std::string bytes;
+    int ch, scan;
+  };
+  const Case cases[] = {
+      {"\xe9", 0x82, 0}, {"\xfc", 0x81, 0}, {"\xef", 0x8B, 0}, {"\xc7", 0x80, 0}, {"\033o", 0, 24}, {"x", 'x', 0},
+  };
+  int count = 0;
+  for (const Case& c : cases) {
+    probe.Send(c.bytes);
+    EXPECT_TRUE(HasKeyLine(probe, KeyLine(++count, c.ch, c.scan))) << ::testing::PrintToString(c.bytes) << "\n"
+                                                                     << probe.Dump();
+  }
 }
 
 TEST(TerminalBackend, RefusesToRunWithoutAUsableTerminal) {

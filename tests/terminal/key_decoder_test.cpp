@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 namespace zv {
 
 void PrintTo(const Key& key, std::ostream* os) {
+  if (key.pasted) *os << "Pasted ";
   if (key.ch != 0)
     *os << "Char(" << int{key.ch} << ")";
   else if (key.wide != 0)
@@ -22,6 +24,14 @@ namespace {
 Key C(int ch) { return Key::Char(static_cast<std::uint8_t>(ch)); }
 Key X(int scan) { return Key::Extended(static_cast<std::uint8_t>(scan)); }
 Key W(char32_t character) { return Key::Wide(character); }
+Key P(int ch) { return Key::Pasted(C(ch)); }
+
+// ISO 8859-1: every byte is the code point of its value.
+InputCharset Latin1() {
+  std::array<char32_t, 128> high{};
+  for (std::size_t i = 0; i < high.size(); ++i) high[i] = static_cast<char32_t>(0x80 + i);
+  return InputCharset::SingleByte(high);
+}
 
 // Bytes that arrive together, all at time 0. `now` are the keys that must be
 // out at once; `later` the ones that only come when the Escape time is up.
@@ -31,13 +41,13 @@ struct Case {
   std::vector<Key> later = {};
 };
 
-void Check(const std::vector<Case>& cases) {
+void Check(const std::vector<Case>& cases, InputCharset charset = InputCharset::Utf8()) {
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.bytes));
-    KeyDecoder decoder;
+    KeyDecoder decoder(KeyDecoder::DefaultEscapeTimeoutMs, charset);
     decoder.Feed(c.bytes, 0);
     EXPECT_EQ(decoder.TakeAll(), c.now);
-    decoder.Tick(KeyDecoder::EscapeTimeoutMs);
+    decoder.Tick(decoder.EscapeTimeoutMs());
     EXPECT_EQ(decoder.TakeAll(), c.later);
     EXPECT_EQ(decoder.PendingBytes(), 0u);
     EXPECT_FALSE(decoder.Deadline().has_value());
@@ -79,7 +89,7 @@ TEST(KeyDecoder, Utf8BecomesCp437OrWideOrIsRefused) {
       {"\xff", {}},                      // never valid
       {"\xc0\xaf", {}},                  // overlong "/"
       {"\xed\xa0\x80", {}},              // a surrogate
-      {"\xc3" "a", {C('a')}},            // a broken character does not take the next one
+      {"\xe2\x94" "a", {C('a')}},        // a broken character does not take the next one
       {"\xe2\x94", {}},                  // cut off
       {"\xa9x", {C('x')}},               // a stray continuation byte
   });
@@ -102,7 +112,7 @@ TEST(KeyDecoder, ACtrlCTypedAheadIsTakenOutAndTheOtherKeysStay) {
     SCOPED_TRACE(::testing::PrintToString(c.bytes));
     KeyDecoder decoder;
     decoder.Feed(c.bytes, 0);
-    EXPECT_EQ(decoder.TakeCtrlBreak(), c.taken);
+    EXPECT_EQ(decoder.Remove(C(CtrlBreakChar)), c.taken);
     EXPECT_EQ(decoder.TakeAll(), c.left);
   }
 }
@@ -212,18 +222,29 @@ struct Timed {
   std::uint64_t atMs;
 };
 
-std::vector<Key> DecodeTimed(const std::vector<Timed>& inputs) {
-  KeyDecoder decoder;
+std::vector<Key> DecodeTimed(const std::vector<Timed>& inputs, std::uint64_t escapeTimeoutMs) {
+  KeyDecoder decoder(escapeTimeoutMs);
   for (const Timed& in : inputs) decoder.Feed(in.bytes, in.atMs);
   decoder.Tick(inputs.back().atMs + 1000);
   return decoder.TakeAll();
 }
 
+struct TimedCase {
+  std::vector<Timed> inputs;
+  std::vector<Key> keys;
+};
+
+void CheckTimed(const std::vector<TimedCase>& cases, std::uint64_t escapeTimeoutMs) {
+  for (const TimedCase& c : cases) {
+    std::string trace;
+    for (const Timed& in : c.inputs) trace += ::testing::PrintToString(in.bytes) + "@" + std::to_string(in.atMs) + " ";
+    SCOPED_TRACE(trace);
+    EXPECT_EQ(DecodeTimed(c.inputs, escapeTimeoutMs), c.keys);
+  }
+}
+
+// An escape time of 25 ms, as a user may set with ESCDELAY.
 TEST(KeyDecoder, EscapeTiming) {
-  struct TimedCase {
-    std::vector<Timed> inputs;
-    std::vector<Key> keys;
-  };
   const std::vector<TimedCase> cases = {
       {{{"\033", 0}, {"x", 10}}, {X(45)}},
       {{{"\033", 0}, {"x", 24}}, {X(45)}},
@@ -236,14 +257,55 @@ TEST(KeyDecoder, EscapeTiming) {
       {{{"\033", 0}, {"\033", 30}}, {C(27), C(27)}},
       {{{"\033[", 0}, {"A", 30}}, {C('['), C('A')}},
       {{{"\033O", 0}, {"k", 30}}, {X(24), C('k')}},
-      {{{"\xc3", 0}, {"\xa9", 30}}, {}},
+      {{{"\xc3", 0}, {"\xa9", 30}}, {X(46)}},  // a lead byte left alone is 8-bit Alt+C
       {{{"\xc3", 0}, {"\xa9", 10}}, {C(0x82)}},
   };
-  for (const TimedCase& c : cases) {
-    std::string trace;
-    for (const Timed& in : c.inputs) trace += ::testing::PrintToString(in.bytes) + "@" + std::to_string(in.atMs) + " ";
-    SCOPED_TRACE(trace);
-    EXPECT_EQ(DecodeTimed(c.inputs), c.keys);
+  CheckTimed(cases, 25);
+}
+
+// A key sent a byte at a time over a slow link is still that key; only a
+// pause longer than the default escape time splits it, and Escape alone
+// still counts within about a tenth of a second.
+TEST(KeyDecoder, SlowLinksKeepKeysWhole) {
+  auto spaced = [](std::string_view bytes, std::uint64_t gap) {
+    std::vector<Timed> inputs;
+    for (std::size_t i = 0; i < bytes.size(); ++i) inputs.push_back({std::string(1, bytes[i]), i * gap});
+    return inputs;
+  };
+  CheckTimed(
+      {
+          {spaced("\033[6~", 10), {X(81)}},
+          {spaced("\033[6~", 30), {X(81)}},
+          {spaced("\033[6~", 60), {X(81)}},
+          {spaced("\033[1;3A", 60), {X(152)}},
+          {spaced("\033o", 60), {X(24)}},
+          {spaced("\xc3\xa9", 60), {C(0x82)}},
+          {spaced("\033x", 99), {X(45)}},
+          {spaced("\033x", 100), {C(27), C('x')}},
+      },
+      KeyDecoder::DefaultEscapeTimeoutMs);
+
+  KeyDecoder decoder;
+  decoder.Feed("\033", 1000);
+  decoder.Tick(1099);
+  EXPECT_FALSE(decoder.HasKey());
+  decoder.Tick(1100);
+  EXPECT_EQ(decoder.TakeAll(), std::vector<Key>{C(27)});
+}
+
+TEST(KeyDecoder, EscapeTimeFromEscdelay) {
+  struct EscdelayCase {
+    const char* value;
+    std::uint64_t ms;
+  };
+  const EscdelayCase cases[] = {
+      {nullptr, 100}, {"", 100},     {"250", 250},    {"25", 25},   {"0", 1},
+      {"x", 100},     {"-5", 100},   {"12ms", 100},   {" 50", 100}, {"99999999999999999999999", 10000},
+  };
+  for (const EscdelayCase& c : cases) {
+    SCOPED_TRACE(c.value == nullptr ? "unset" : c.value);
+    EXPECT_EQ(KeyDecoder::EscapeTimeoutFrom(c.value), c.ms);
+    EXPECT_EQ(KeyDecoder(KeyDecoder::EscapeTimeoutFrom(c.value)).EscapeTimeoutMs(), c.ms);
   }
 }
 
@@ -252,7 +314,7 @@ TEST(KeyDecoder, DeadlineTellsWhenToSettle) {
   EXPECT_FALSE(decoder.Deadline().has_value());
   decoder.Feed("\033", 1000);
   ASSERT_TRUE(decoder.Deadline().has_value());
-  EXPECT_EQ(*decoder.Deadline(), 1000 + KeyDecoder::EscapeTimeoutMs);
+  EXPECT_EQ(*decoder.Deadline(), 1000 + KeyDecoder::DefaultEscapeTimeoutMs);
 
   decoder.Tick(*decoder.Deadline() - 1);
   EXPECT_FALSE(decoder.HasKey());
@@ -262,9 +324,9 @@ TEST(KeyDecoder, DeadlineTellsWhenToSettle) {
   EXPECT_FALSE(decoder.Deadline().has_value());
 
   decoder.Feed("\033[", 2000);
-  decoder.Feed("1", 2020);  // each byte restarts the wait
-  EXPECT_EQ(*decoder.Deadline(), 2020 + KeyDecoder::EscapeTimeoutMs);
-  decoder.Feed("~", 2040);
+  decoder.Feed("1", 2080);  // each byte restarts the wait
+  EXPECT_EQ(*decoder.Deadline(), 2080 + KeyDecoder::DefaultEscapeTimeoutMs);
+  decoder.Feed("~", 2160);
   EXPECT_EQ(decoder.TakeAll(), std::vector<Key>{X(71)});
   EXPECT_FALSE(decoder.Deadline().has_value());
 }
@@ -278,6 +340,87 @@ TEST(KeyDecoder, ResumeGivesAPendingSequenceItsTimeAgain) {
   decoder.Resume(500);
   decoder.Feed("[A", 501);
   EXPECT_EQ(decoder.TakeAll(), std::vector<Key>{X(72)});
+}
+
+TEST(KeyDecoder, MouseReportsAreConsumedWhole) {
+  Check({
+      {"\033[M !!", {}},                     // X10: button and position as three bytes
+      {"\033[M#&#X&a", {C('X'), C('&'), C('a')}},  // only three bytes belong to the report
+      {"\033[M\xe0\xff\x80z", {C('z')}},   // positions past column 95 are high bytes
+      {"\033[<0;12;5M", {}},                 // SGR press
+      {"\033[<0;12;5m", {}},                 // SGR release
+      {"\033[<35;200;40Mq", {C('q')}},       // SGR motion
+      {"\033[32;12;5M", {}},                 // urxvt
+      {"\033[M ", {}, {}},                   // cut off: dropped when time is up
+  });
+}
+
+// A terminal that marks Alt by the eighth bit: in UTF-8 the byte is no
+// character of its own, so it is the Alt key; its UTF-8 form is a real letter
+// (the dialogs read it as Alt where no text is typed).
+TEST(KeyDecoder, EightBitAltKeys) {
+  Check({
+      {"\xef", {}, {X(24)}},                // Alt+O alone, once time is up
+      {"\xefx", {X(24), C('x')}},
+      {"\xe3\xf9", {X(46), X(21)}},         // Alt+C, Alt+Y
+      {"\xee\r", {X(49), C(13)}},           // Alt+N, Enter
+      {"\xcf", {}, {X(24)}},                // Alt+Shift+O
+      {"\xb1", {X(120)}},                   // Alt+1
+      {"\xc3\xaf", {C(0x8B)}},              // UTF-8 "ï": a letter
+      {"\xc3\xaf\xef", {C(0x8B)}, {X(24)}},
+      {"\033\xef", {}, {X(24)}},            // with an ESC prefix too
+      {"\xa9", {}},                         // ")" with the eighth bit: no Alt code
+  });
+}
+
+TEST(KeyDecoder, Latin1Input) {
+  Check(
+      {
+          {"\xe9", {C(0x82)}},                  // é
+          {"\xfc", {C(0x81)}},                  // ü
+          {"\xc7" "a", {C(0x80), C('a')}},         // Ç
+          {"\xef", {C(0x8B)}},                  // ï: a letter here, as typed
+          {"\xa3", {C(0x9C)}},                  // £
+          {"\xa4", {W(0xA4)}},                  // ¤ has no CP437 form
+          {"\xc3\xa9", {W(0xC3), W(0xA9)}},     // two Latin-1 characters, not UTF-8
+          {"\x85", {}},                         // a C1 control
+          {"\033\xe9", {C(0x82)}},              // Alt+é: no Alt code, the letter
+          {"\033[A\xe9", {X(72), C(0x82)}},
+          {"\033[200~\xe9\xfc\033[201~", {P(0x82), P(0x81)}},
+      },
+      Latin1());
+}
+
+TEST(KeyDecoder, BracketedPasteIsTextOnly) {
+  Check({
+      {"\033[200~Two\nd7\033[201~", {P('T'), P('w'), P('o'), P('d'), P('7')}},
+      {"\033[200~a\r\tb\x03\x1a\x7f\033[201~c", {P('a'), P('b'), C('c')}},
+      {"\033[200~\xc3\xa9\xe2\x82\xac\xef\033[201~", {P(0x82), Key::Pasted(W(0x20AC))}},
+      {"\033[200~\033[Ax\033[201~", {P('['), P('A'), P('x')}},  // no key inside a paste
+      {"\033[200~\033[201~\033[A", {X(72)}},
+      {"\033[201~q", {C('q')}},   // an end marker alone is nothing
+      {"\033[200~Q", {P('Q')}},   // an end marker yet to come
+  });
+}
+
+TEST(KeyDecoder, AnUnterminatedPasteEndsAfterTheCutOff) {
+  KeyDecoder decoder;
+  decoder.Feed("\033[200~ab", 0);
+  decoder.Feed("c", 1500);
+  EXPECT_TRUE(decoder.InPaste());
+  decoder.Feed("d", 1500 + KeyDecoder::PasteCutOffMs);
+  EXPECT_FALSE(decoder.InPaste());
+  decoder.Feed("\033[A", 1500 + KeyDecoder::PasteCutOffMs + 5);
+  EXPECT_EQ(decoder.TakeAll(), (std::vector<Key>{P('a'), P('b'), P('c'), C('d'), X(72)}));
+}
+
+TEST(KeyDecoder, RemoveTakesOutTheFirstSuchKey) {
+  KeyDecoder decoder;
+  decoder.Feed("a\x03" "b\x03", 0);
+  EXPECT_TRUE(decoder.Remove(C(3)));
+  EXPECT_FALSE(decoder.Remove(C('z')));
+  EXPECT_EQ(decoder.TakeAll(), (std::vector<Key>{C('a'), C('b'), C(3)}));
+  EXPECT_FALSE(decoder.Remove(C(3)));
 }
 
 }  // namespace

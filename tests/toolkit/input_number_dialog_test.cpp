@@ -66,6 +66,24 @@ TEST(InputNumberDialog, RefusedCharactersBeep) {
   EXPECT_EQ(vm.screen.Beeps(), 2);
 }
 
+// A field of digits takes no letter, so an accented letter there is an Alt
+// key sent by the eighth bit: "ï" is Alt+O.
+TEST(InputNumberDialog, EightBitAltOAccepts) {
+  VirtualMachine vm;
+  Script(vm, {Backspace, "7", Key::Char(0x8B)});
+  EXPECT_EQ(InputNumberDialog(vm.machine, 0, 0, "Value:", "", 1, 0, 99, false), 7);
+  EXPECT_EQ(vm.screen.Beeps(), 0);
+}
+
+TEST(InputNumberDialog, PastedTextKeepsOnlyWhatTheFieldTakes) {
+  VirtualMachine vm;
+  Script(vm, {Backspace});
+  vm.keys.Paste("1x2\n3");
+  Script(vm, {Enter});
+  EXPECT_EQ(InputNumberDialog(vm.machine, 0, 0, "Value:", "", 1, 0, 999, false), 123);
+  EXPECT_EQ(vm.screen.Beeps(), 0);
+}
+
 struct RefusalCase {
   const char* name;
   std::vector<Stroke> keys;  // after clearing the field

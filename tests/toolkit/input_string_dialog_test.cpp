@@ -323,11 +323,85 @@ TEST_F(LocaleTextField, ShowsWhatCp437LacksAsTheStandIn) {
   EXPECT_TRUE(found) << vm.Dump();
 }
 
-TEST(InputStringDialog, CharactersCp437LacksNeverReachACp437Field) {
+TEST(InputStringDialog, CharactersCp437LacksAreRefusedWithABeep) {
   VirtualMachine vm;
-  Script(vm, {"a", Key::Wide(U'\u65e5'), "b", Enter});
+  Script(vm, {"a", Key::Wide(U'\u65e5'), "b", Key::Wide(U'\u20ac'), Key::Wide(U'\U0001F600'), Enter});
+  EXPECT_EQ(InputStringDialog(vm.machine, 0, 0, 10, "Name:", "", "", false), "ab");
+  EXPECT_EQ(vm.screen.Beeps(), 3);
+}
+
+// Pasted text is text for the field only: its line breaks and controls are
+// dropped, it stops quietly at the field's limit, and it never presses a
+// button or acts as a key.
+TEST(InputStringDialog, PastedTextGoesIntoTheFieldOnly) {
+  struct PasteCase {
+    const char* name;
+    std::string paste;
+    std::vector<Stroke> after;
+    int maxLength;
+    std::string expected;
+  };
+  const PasteCase cases[] = {
+      {"a line break is dropped", "Two\nd7", {Enter}, 10, "Twod7"},
+      {"controls are dropped", "a\r\tb\x1b" "c\x08", {Enter}, 10, "abc"},
+      {"stops at the limit", "abcdefghij", {Enter}, 4, "abcd"},
+      {"an accented letter is a letter", "\x8b\x82", {Enter}, 10, "\x8b\x82"},
+      {"not while a button has focus", "xyz", {Enter}, 10, ""},
+  };
+  for (const PasteCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    VirtualMachine vm;
+    if (std::string(c.name) == "not while a button has focus") Script(vm, {Tab});
+    vm.keys.Paste(c.paste);
+    Script(vm, c.after);
+    EXPECT_EQ(InputStringDialog(vm.machine, 0, 0, c.maxLength, "Name:", "", "", false), c.expected) << vm.Dump();
+    EXPECT_EQ(vm.screen.Beeps(), 0);
+    EXPECT_TRUE(vm.keys.Empty());
+  }
+}
+
+TEST(InputStringDialog, PastedCharactersCp437LacksAreDroppedQuietly) {
+  VirtualMachine vm;
+  vm.keys.Paste("a");
+  vm.keys.Push(Key::Pasted(Key::Wide(U'\u20ac')));
+  vm.keys.Paste("b");
+  Script(vm, {Enter});
   EXPECT_EQ(InputStringDialog(vm.machine, 0, 0, 10, "Name:", "", "", false), "ab");
   EXPECT_EQ(vm.screen.Beeps(), 0);
+}
+
+TEST_F(LocaleTextField, PastedTextKeepsCharactersCp437Lacks) {
+  VirtualMachine vm;
+  vm.keys.Paste("/srv/");
+  vm.keys.Push(Key::Pasted(Key::Wide(U'\u65e5')));
+  vm.keys.Paste("\n");
+  Script(vm, {Enter});
+  EXPECT_EQ(InputLocaleTextDialog(vm.machine, 0, 0, 20, "Path:", "", ""), "/srv/\xe6\x97\xa5");
+}
+
+// A terminal that sends Alt by the eighth bit delivers Alt+O as "ï" (CP437
+// 0x8B) and Alt+C as "ã" (which CP437 lacks). In the field such a letter is
+// typed; where no letter can go it is the Alt key.
+TEST(InputStringDialog, EightBitAltLettersAreLettersInTheFieldAndAltKeysElsewhere) {
+  struct AltCase {
+    const char* name;
+    std::vector<Stroke> keys;
+    std::optional<std::string> expected;  // nothing: cancelled
+  };
+  const AltCase cases[] = {
+      {"typed in the field", {"na", Key::Char(0x8B), "ve", Enter}, "initna\x8bve"},
+      {"Alt+O on a button", {"x", Tab, Key::Char(0x8B)}, "initx"},
+      {"Alt+C on a button", {"x", Tab, Key::Wide(U'\u00e3')}, std::nullopt},
+      {"Alt+O from Cancel", {"x", ShiftTab, Key::Char(0x8B)}, "initx"},
+  };
+  for (const AltCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    VirtualMachine vm;
+    Script(vm, c.keys);
+    std::string result = InputStringDialog(vm.machine, 0, 0, 10, "Name:", "", "init", false);
+    EXPECT_EQ(result, c.expected.value_or("init")) << vm.Dump();
+    EXPECT_TRUE(vm.keys.Empty());
+  }
 }
 
 }  // namespace

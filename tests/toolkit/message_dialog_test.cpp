@@ -118,6 +118,15 @@ TEST(MessageDialog, LinesStandLeftAlignedAndLongOnesWrapped) {
   }
 }
 
+TEST(MessageDialog, ClosesOnEightBitAltOButNotOnAPaste) {
+  VirtualMachine vm;
+  vm.keys.Paste("\x8bo");
+  vm.keys.Push(Key::Char(0x8B));  // "ï": Alt+O sent by the eighth bit
+  vm.keys.Type("x");
+  MessageDialog(vm.machine, " Note ", "Text");
+  EXPECT_EQ(vm.keys.Remaining(), 1u);
+}
+
 TEST(MessageDialog, EmptyTitleGivesAPlainTopBorder) {
   VirtualMachine vm;
   EXPECT_THROW(MessageDialog(vm.machine, "", "Saved."), ScriptExhausted);

@@ -33,6 +33,11 @@ const ChoiceCase kChoices[] = {
     {"DownThenUp", {Down, Up, Enter}, 1},
     {"RightRightWraps", {Right, Right, Enter}, 1},
     {"OtherKeysAreIgnored", {"yYnN ", AltO, AltC, Key::Extended(scan::F1), Home, Enter}, 1},
+    // Alt by the eighth bit: Alt+N is "î" (CP437 0x8C), Alt+Y is "Ù" (no CP437 byte).
+    {"EightBitAltN", {Key::Char(0x8C)}, 2},
+    {"EightBitAltY", {Tab, Key::Wide(U'\u00d9')}, 1},
+    {"OtherAccentedLettersAreIgnored", {Key::Char(0x82), Key::Wide(U'\u20ac'), Enter}, 1},
+    {"PastedTextIsIgnored", {Key::Pasted(Key::Char(0x8C)), Key::Pasted(Key::Char('n')), Enter}, 1},
 };
 
 class YesNoChoices : public ::testing::TestWithParam<ChoiceCase> {};
