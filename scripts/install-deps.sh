@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages ZEROVIRO builds and tests with, when any is missing.
 set -euo pipefail
-packages=(g++ cmake ninja-build pkg-config ccache libncurses-dev libgtest-dev libvterm-dev nlohmann-json3-dev nasm
-          dosbox "$@")
+# locales: localedef makes the Latin-1 locale a terminal test runs in.
+packages=(g++ cmake ninja-build pkg-config ccache libncurses-dev libgtest-dev libvterm-dev nlohmann-json3-dev
+          locales nasm dosbox "$@")
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
