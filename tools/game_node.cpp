@@ -93,6 +93,18 @@ std::string Hex(const std::uint8_t* bytes, std::size_t size) {
   return out;
 }
 
+// The lock file and the data file of one turn: a failure ends the node, and
+// its lock file and open file go with it.
+struct Held {
+  const std::string& lockName;
+  int fd = -1;
+  bool locked = true;
+  ~Held() {
+    if (fd >= 0) ::close(fd);
+    if (locked) ::unlink(lockName.c_str());
+  }
+};
+
 class Node {
  public:
   Node(std::string directory, int number, unsigned seed, std::uint64_t players, std::uint64_t corpses, bool dos)
@@ -173,15 +185,7 @@ class Node {
     const std::string name = directory_ + fileName;
     const std::string lockName = name.substr(0, name.size() - 1) + "X";
     DosLock(lockName);
-    struct Held {
-      const std::string& lockName;
-      int fd = -1;
-      bool locked = true;
-      ~Held() {
-        if (fd >= 0) ::close(fd);
-        if (locked) ::unlink(lockName.c_str());
-      }
-    } held{lockName};
+    Held held{lockName};
     const int fd = held.fd = ::open(name.c_str(), O_RDWR | O_CLOEXEC);
     if (fd < 0) Fail("open", name);
     struct stat info {};
@@ -217,16 +221,7 @@ class Node {
     const std::string name = directory_ + fileName;
     const std::string lockName = name.substr(0, name.size() - 1) + "X";
     Lock(lockName);
-    // A failure below ends the node; its lock file goes with it.
-    struct Held {
-      const std::string& lockName;
-      int fd = -1;
-      bool locked = true;
-      ~Held() {
-        if (fd >= 0) ::close(fd);
-        if (locked) ::unlink(lockName.c_str());
-      }
-    } held{lockName};
+    Held held{lockName};
     const int fd = held.fd = ::open(name.c_str(), O_RDWR | O_CLOEXEC);
     if (fd < 0) Fail("open", name);
     struct stat info {};
