@@ -92,7 +92,7 @@ bool ReadAt(Database& db, const Slots<Record>& s, std::uint16_t n) {
 // time to write, the record is read again, and a field this write changed
 // that holds exactly its old bytes once more is written a second time.
 template <class Record>
-void WriteAgainIfPutBack(Database& db, const Slots<Record>& s, std::array<std::uint8_t, Record::Size>& merged,
+void WriteAgainIfPutBack(Database& db, const Slots<Record>& s, const std::array<std::uint8_t, Record::Size>& merged,
                          const std::array<std::uint8_t, Record::Size>& before) {
   const FieldSet changed = ChangedFields(s.format, merged, before);
   if (changed == 0) return;
@@ -107,8 +107,11 @@ void WriteAgainIfPutBack(Database& db, const Slots<Record>& s, std::array<std::u
     const FieldSpan& field = s.format.fields[i];
     std::copy_n(merged.begin() + field.offset, field.size, again.begin() + field.offset);
   }
+  // The screen goes on showing the record as this program wrote it: what a
+  // node changed meanwhile in other fields is the node's, as after any write.
+  std::array<std::uint8_t, Record::Size> rewritten{};
   RecordEdit edit{again, now.data(), putBack, 0, {}};
-  WriteRecordMerged(WaitOf(db), s.fileName, s.format, s.index, edit, merged);
+  WriteRecordMerged(WaitOf(db), s.fileName, s.format, s.index, edit, rewritten);
 }
 
 template <class Record>

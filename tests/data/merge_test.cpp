@@ -269,6 +269,9 @@ TEST_F(Merge, AFieldPutBackToItsOldValueByALateWriteIsWrittenAgain) {
     PlayerRecord expected = read;
     c.expected(expected);
     EXPECT_EQ(PlayerInFile(3), expected);
+    PlayerRecord written = read;
+    written.VisitsToday = 42;
+    EXPECT_EQ(db.CurrentPlayer, written) << "the screen shows the record as the editor wrote it";
     EXPECT_EQ(clock.sleeps, 1);  // one pause before the second look
     EXPECT_EQ(test::ListDirectory(dir.path()), (std::vector<std::string>{"VARKCORP.DAT", "VARKPLAY.DAT"}));
   }
