@@ -6,13 +6,15 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
 jobs=$(nproc)
-# The end-to-end cases mostly wait on the program's own pauses: more of them
-# than cores run side by side.
-test_jobs=$((jobs * 3))
+# The end-to-end cases mostly wait on the program's own pauses: many more of
+# them than cores run side by side, and the longest start first (COST).
+test_jobs=$((jobs * 6))
 launcher=()
 if command -v ccache >/dev/null; then
   launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-  export CCACHE_BASEDIR="$root"  # a fresh clone elsewhere reuses the cache
+  # A fresh clone elsewhere reuses the cache: paths are taken relative to the
+  # clone, and the directory a debug build ran in is left out of the key.
+  export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
 fi
 for variant in build build-asan; do
   options=(-DZEROVIRO_TESTS=ON -DZEROVIRO_WERROR=ON "${launcher[@]}")
