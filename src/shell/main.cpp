@@ -1,7 +1,7 @@
 // The entry point: answers --help and --version, and runs --check and
-// --export, without touching the terminal; otherwise runs the program on the real terminal and turns every way
-// out (quit, run-time error, Ctrl-Break, a signal) into a restored terminal
-// and the right exit status.
+// --export, without touching the terminal; otherwise runs the program on the
+// real terminal and turns every way out (quit, run-time error, Ctrl-Break, a
+// signal) into a restored terminal and the right exit status.
 #include <signal.h>
 #include <unistd.h>
 
