@@ -31,9 +31,15 @@ void CheckName(Findings& f, std::uint64_t index, const char* field, const Counte
                      std::to_string(N) + " characters");
 }
 
-void CheckRecord(Findings& f, std::uint64_t index, const PlayerRecord& r) {
+// Both records hold the two names.
+template <class Record>
+void CheckNames(Findings& f, std::uint64_t index, const Record& r) {
   CheckName(f, index, "real_name", r.RealName);
   CheckName(f, index, "karn_name", r.KarnName);
+}
+
+void CheckRecord(Findings& f, std::uint64_t index, const PlayerRecord& r) {
+  CheckNames(f, index, r);
   if (r.KarnPlayerNumber > HighestKarnPlayerNumber)
     f.Add(index, "karn_player_number: " + std::to_string(r.KarnPlayerNumber) + " is above " +
                      std::to_string(HighestKarnPlayerNumber));
@@ -42,8 +48,7 @@ void CheckRecord(Findings& f, std::uint64_t index, const PlayerRecord& r) {
 }
 
 void CheckRecord(Findings& f, std::uint64_t index, const CorpseRecord& r) {
-  CheckName(f, index, "real_name", r.RealName);
-  CheckName(f, index, "karn_name", r.KarnName);
+  CheckNames(f, index, r);
   if (r.Desecrations > HighestDesecrations)
     f.Add(index, "desecrations: " + std::to_string(r.Desecrations) + " is outside 0 to " +
                      std::to_string(HighestDesecrations));
