@@ -17,19 +17,11 @@ namespace {
 
 using test::TempDir;
 
-std::string Bytes(const std::vector<PlayerRecord>& records) {
+template <class Record>
+std::string Bytes(const std::vector<Record>& records) {
   std::string bytes;
-  for (const PlayerRecord& r : records) {
-    PlayerBytes b = Encode(r);
-    bytes.append(b.begin(), b.end());
-  }
-  return bytes;
-}
-
-std::string Bytes(const std::vector<CorpseRecord>& records) {
-  std::string bytes;
-  for (const CorpseRecord& r : records) {
-    CorpseBytes b = Encode(r);
+  for (const Record& r : records) {
+    auto b = EncodeRecord(r);
     bytes.append(b.begin(), b.end());
   }
   return bytes;
