@@ -55,10 +55,9 @@ struct FieldLimits {
   std::size_t capacity = 0;  // a name: the characters it holds
   // A number or a flag: the lowest and highest value the editor stores (a
   // dialog's range; a flag's 0 and 1). For a field the editor never changes,
-  // those of its type.
+  // those of its type: it shows any value as it is.
   std::int64_t minimum = 0;
   std::int64_t maximum = 0;
-  bool checked = false;    // false: the editor shows any value of the type as it is
   bool aboveOnly = false;  // the reset brings a value above maximum down to it
 };
 
@@ -78,6 +77,7 @@ struct FieldValue {
 };
 FieldValue ReadValue(const FieldLimits& limits, std::string_view typed);
 
+// The type of the field a member pointer points to.
 template <class T>
 struct MemberPointee;
 template <class Record, class T>
@@ -85,6 +85,9 @@ struct MemberPointee<T Record::*> {
   using type = T;
 };
 
+// What the editor stores in a row's field: a name's capacity from its type;
+// a number's range from its dialog (the KARN Player #, which New Day brings
+// down to the top of that range, "is above" it); a flag's 0 and 1.
 template <class Row>
 FieldLimits LimitsOf(const Row& row) {
   return std::visit(
@@ -97,11 +100,11 @@ FieldLimits LimitsOf(const Row& row) {
           limits.minimum = std::numeric_limits<T>::min();
           limits.maximum = std::numeric_limits<T>::max();
           if (row.kind == FieldKind::Flag) {
-            limits = {.kind = row.kind, .minimum = 0, .maximum = 1, .checked = true};
+            limits.minimum = 0;
+            limits.maximum = 1;
           } else if (row.editing != Editing::DisplayOnly && row.dialog.title) {
             limits.minimum = row.dialog.minimum;
             limits.maximum = row.dialog.maximum;
-            limits.checked = true;
             limits.aboveOnly = row.reset.step != 0 && row.reset.ceiling == row.dialog.maximum;
           }
         }
