@@ -3,7 +3,6 @@
 #include "platform/cp437.h"
 
 namespace zv {
-
 namespace {
 
 using enum FieldKind;
