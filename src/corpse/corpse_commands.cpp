@@ -5,7 +5,7 @@
 namespace zv {
 
 After CorpseFieldKey(Program& p, char key) {
-  if (!FindCorpseField(key)->noticeLine) return EditCorpseField(p, key);
+  if (FindCorpseField(key)->editing != Editing::DisplayOnly) return EditCorpseField(p, key);
   DisplayOnlyNotice(p, key);
   return After::Stay;
 }
@@ -31,15 +31,12 @@ After ResetCorpseValues(Program& p) {
   Machine& m = p.machine;
   CorpseRecord& corpse = p.database.CurrentCorpse;
   NoticeThenPause(m, 5, {"  `0Running `%\"Reset Corpse Values\" `0process. 3-second delay."});
-  if (corpse.Desecrations != 0) {
-    corpse.Desecrations = 0;
-    MessageDialog(m, "Advisory:", " Resetting the Desecrations field to 0.");
-  }
+  ResetInOrder(corpse, CorpseFieldTable, [&](const char* advice) { MessageDialog(m, "Advisory:", advice); });
   DrawCorpseScreen(p);
   // The reset applies to the count as the file holds it at the write: a
   // desecration a game node made since the screen was drawn is reset too.
-  p.database.CorpseCommand = {0, FieldBitOf<CorpseRecord>(&CorpseRecord::Desecrations),
-                              [](CorpseRecord& r) { r.Desecrations = 0; }};
+  p.database.CorpseCommand = {0, ResetFields(CorpseFieldTable),
+                              [](CorpseRecord& r) { ResetInOrder(r, CorpseFieldTable, [](const char*) {}); }};
   // The screen is drawn before the write; when the merge brings in what a
   // game node changed meanwhile, it is drawn again.
   CorpseRecord shown = corpse;

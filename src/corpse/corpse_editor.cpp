@@ -6,6 +6,19 @@
 
 namespace zv {
 
+constinit const Editor CorpseEditor{
+    .fileName = "VARKCORP.DAT",
+    .index = &Database::CurrentCorpseIndex,
+    .resolveFileName = ResolveCorpseFileName,
+    .count = CountCorpses,
+    .readCurrent = ReadCurrentCorpse,
+    .writeCurrent = WriteCurrentCorpse,
+    .readSearchBatch = CorpseSearchBatch,
+    .searchTitle = " Corpse Search ",
+    .searchErrorTitle = " Corpse Search Error! ",
+    .drawScreen = DrawCorpseScreen,
+};
+
 // clang-format off
 const std::array<Command, 4> CorpseCommands = {{
     {'X', "`$(`0X`$) `%Search by Name", FindCorpse},

@@ -5,6 +5,7 @@
 #include <array>
 #include <string>
 
+#include "corpse/corpse_editor.h"
 #include "data/database.h"
 #include "editor/editor.h"
 #include "editor/program.h"
@@ -28,19 +29,6 @@ After ResetCorpseValues(Program& p);
 After FindCorpse(Program& p);
 
 SearchBatch CorpseSearchBatch(Database& db, std::uint16_t first);
-
-inline constexpr Editor CorpseEditor{
-    .fileName = "VARKCORP.DAT",
-    .index = &Database::CurrentCorpseIndex,
-    .resolveFileName = ResolveCorpseFileName,
-    .count = CountCorpses,
-    .readCurrent = ReadCurrentCorpse,
-    .writeCurrent = WriteCurrentCorpse,
-    .readSearchBatch = CorpseSearchBatch,
-    .searchTitle = " Corpse Search ",
-    .searchErrorTitle = " Corpse Search Error! ",
-    .drawScreen = DrawCorpseScreen,
-};
 
 // The keys besides the field keys (corpse_editor.cpp), and where the screen
 // shows them. The quit line leaves light green set.

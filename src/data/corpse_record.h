@@ -31,7 +31,7 @@ struct CorpseRecord {
   bool operator==(const CorpseRecord&) const = default;
 };
 
-inline constexpr std::array<FieldSpan, 4> CorpseFields = FieldLayout<CorpseRecord, 4>();
+inline constexpr std::array CorpseFields = FieldLayout<CorpseRecord>();
 static_assert(CorpseFields.back().offset + CorpseFields.back().size == CorpseRecord::Size);
 
 using CorpseBytes = std::array<std::uint8_t, CorpseRecord::Size>;

@@ -54,7 +54,7 @@ struct PlayerRecord {
   bool operator==(const PlayerRecord&) const = default;
 };
 
-inline constexpr std::array<FieldSpan, 15> PlayerFields = FieldLayout<PlayerRecord, 15>();
+inline constexpr std::array PlayerFields = FieldLayout<PlayerRecord>();
 static_assert(PlayerFields.back().offset + PlayerFields.back().size == PlayerRecord::Size);
 
 using PlayerBytes = std::array<std::uint8_t, PlayerRecord::Size>;

@@ -62,8 +62,17 @@ void Get(const std::uint8_t* at, Int& field) {
 
 }  // namespace codec
 
+// How many fields a record lists.
+template <class Record>
+constexpr std::size_t FieldCount() {
+  std::size_t count = 0;
+  Record record{};
+  Record::VisitFields(record, [&](const auto&) { ++count; });
+  return count;
+}
+
 // The spans of a record's fields, from its field list.
-template <class Record, std::size_t Count>
+template <class Record, std::size_t Count = FieldCount<Record>()>
 constexpr std::array<FieldSpan, Count> FieldLayout() {
   std::array<FieldSpan, Count> spans{};
   std::size_t index = 0;

@@ -66,4 +66,37 @@ std::string Cp437ToUtf8(std::string_view bytes) {
   return text;
 }
 
+std::optional<std::u32string> DecodeUtf8(std::string_view bytes) {
+  std::u32string text;
+  for (std::size_t i = 0; i < bytes.size();) {
+    const auto lead = static_cast<std::uint8_t>(bytes[i]);
+    // A lead byte says how many bytes follow and how many value bits it holds.
+    std::size_t more = 0;
+    char32_t lowest = 0;  // the first value that needs this many bytes
+    if (lead >= 0xF0 && lead < 0xF8) {
+      more = 3;
+      lowest = 0x10000;
+    } else if (lead >= 0xE0 && lead < 0xF0) {
+      more = 2;
+      lowest = 0x800;
+    } else if (lead >= 0xC0 && lead < 0xE0) {
+      more = 1;
+      lowest = 0x80;
+    } else if (lead >= 0x80) {
+      return std::nullopt;
+    }
+    char32_t c = more == 0 ? lead : lead & (0x3Fu >> more);
+    if (bytes.size() - i <= more) return std::nullopt;
+    for (std::size_t k = 1; k <= more; ++k) {
+      const auto next = static_cast<std::uint8_t>(bytes[i + k]);
+      if ((next & 0xC0) != 0x80) return std::nullopt;
+      c = c << 6 | (next & 0x3Fu);
+    }
+    if (c < lowest || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return std::nullopt;
+    text += c;
+    i += more + 1;
+  }
+  return text;
+}
+
 }  // namespace zv

@@ -28,4 +28,8 @@ constexpr Byte UpperAscii(Byte c) {
 // becomes a control character.
 std::string Cp437ToUtf8(std::string_view bytes);
 
+// The characters of UTF-8 text; nothing when it is not valid UTF-8 (a cut-off
+// or overlong sequence, a surrogate, a value past U+10FFFF).
+std::optional<std::u32string> DecodeUtf8(std::string_view bytes);
+
 }  // namespace zv

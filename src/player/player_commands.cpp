@@ -5,14 +5,10 @@
 namespace zv {
 
 After PlayerFieldKey(Program& p, char key) {
-  switch (key) {
-    case '3':
-      return KarnNumberGate(p);
-    case 'E':
-      return ToggleRescuedByFairy(p);
-    default:
-      return EditPlayerField(p, key);
-  }
+  const PlayerField& field = *FindPlayerField(key);
+  if (field.editing == Editing::DebugOnly) return KarnNumberGate(p);
+  if (field.kind == FieldKind::Flag) return ToggleRescuedByFairy(p);
+  return EditPlayerField(p, key);
 }
 
 After EditPlayerField(Program& p, char key) {

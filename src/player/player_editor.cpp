@@ -5,6 +5,19 @@
 
 namespace zv {
 
+constinit const Editor PlayerEditor{
+    .fileName = "VARKPLAY.DAT",
+    .index = &Database::CurrentPlayerIndex,
+    .resolveFileName = ResolvePlayerFileName,
+    .count = CountPlayers,
+    .readCurrent = ReadCurrentPlayer,
+    .writeCurrent = WriteCurrentPlayer,
+    .readSearchBatch = PlayerSearchBatch,
+    .searchTitle = " Player Search ",
+    .searchErrorTitle = " Search Error! ",
+    .drawScreen = DrawPlayerScreen,
+};
+
 // clang-format off
 const std::array<Command, 4> PlayerCommands = {{
     {'X', "`2(`0X`2) `%Search by Name", FindPlayer},

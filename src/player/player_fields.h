@@ -1,14 +1,17 @@
 // The fifteen fields of the player editor, one row each: where the field
-// stands on the screen, how its value is shown, how it is edited, and what
-// New Day does with it.
+// stands on the screen, how its value is shown, how it is edited, what New
+// Day does with it, and its name and kind in the export. The export, --check
+// and New Day read them from here.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "data/player_record.h"
 #include "editor/field_access.h"
+#include "editor/field_rules.h"
 
 namespace zv {
 
@@ -19,17 +22,11 @@ enum class ValueRule {
   YesOrNope,        // any byte but 0 shows "Yes! "; 0 shows "Nope!"
 };
 
-// What New Day does with a field it checks: a value below 0 becomes 0, a
-// value above the ceiling becomes the ceiling, each with its advisory (none
-// when the text is null).
-struct NewDayCheck {
-  std::int32_t ceiling = 0;
-  const char* negativeText = nullptr;
-  const char* aboveText = nullptr;
-};
-
 struct PlayerField {
   char key;             // also its command key
+  const char* name;     // in the export, --check's findings and a script's edits
+  FieldKind kind;
+  Editing editing;
   const char* label;    // written before the value, with its colour codes
   int labelColumn;
   int row;
@@ -39,14 +36,18 @@ struct PlayerField {
   FieldMember<PlayerRecord> member;
   int blankCells;       // cleared before the value is drawn again in place
   FieldDialog dialog;   // none for the toggled fairy flag
-  NewDayCheck newDay;
+  ResetRule reset;      // New Day's check of the field
 };
 
-// In screen order, which is also the order in which the screen draws them.
-extern const std::array<PlayerField, 15> PlayerFieldTable;
+// One row for each field of the record, in screen order, which is also the
+// order in which the screen draws them.
+inline constexpr std::size_t PlayerFieldCount = FieldCount<PlayerRecord>();
+extern const std::array<PlayerField, PlayerFieldCount> PlayerFieldTable;
 
 // The field of a key, upper-cased first; nullptr for any other key.
 const PlayerField* FindPlayerField(char key);
+// The field of a name ("wisdom_points"); nullptr for any other name.
+const PlayerField* FindPlayerFieldNamed(std::string_view name);
 
 // The value text of a field of a record, with its colour codes.
 std::string PlayerValueText(const PlayerRecord& r, const PlayerField& field);

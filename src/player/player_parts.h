@@ -8,6 +8,7 @@
 #include "data/database.h"
 #include "editor/editor.h"
 #include "editor/program.h"
+#include "player/player_editor.h"
 
 namespace zv {
 
@@ -34,19 +35,6 @@ After FindPlayer(Program& p);
 After NewDayForPlayer(Program& p);
 
 SearchBatch PlayerSearchBatch(Database& db, std::uint16_t first);
-
-inline constexpr Editor PlayerEditor{
-    .fileName = "VARKPLAY.DAT",
-    .index = &Database::CurrentPlayerIndex,
-    .resolveFileName = ResolvePlayerFileName,
-    .count = CountPlayers,
-    .readCurrent = ReadCurrentPlayer,
-    .writeCurrent = WriteCurrentPlayer,
-    .readSearchBatch = PlayerSearchBatch,
-    .searchTitle = " Player Search ",
-    .searchErrorTitle = " Search Error! ",
-    .drawScreen = DrawPlayerScreen,
-};
 
 // The keys besides the field keys (player_editor.cpp), and where the screen
 // shows them.

@@ -1,16 +1,18 @@
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "console/utilities.h"
+#include "corpse/corpse_editor.h"
+#include "corpse/corpse_fields.h"
 #include "platform/interrupts.h"
 #include "platform/locale_text.h"
+#include "player/player_editor.h"
+#include "player/player_fields.h"
 #include "report/report.h"
 
 namespace zv {
 namespace {
-
-// The highest values the editors' dialogs accept where the format stores more.
-constexpr int HighestKarnPlayerNumber = 160;
-constexpr int HighestDesecrations = 25;
 
 // The findings of one file, each written as soon as it is found.
 struct Findings {
@@ -24,49 +26,30 @@ struct Findings {
   }
 };
 
-template <std::size_t N>
-void CheckName(Findings& f, std::uint64_t index, const char* field, const CountedString<N>& name) {
-  if (name.length > N)
-    f.Add(index, std::string(field) + ": length " + std::to_string(name.length) + " is more than its " +
-                     std::to_string(N) + " characters");
-}
-
-// Both records hold the two names.
-template <class Record>
-void CheckNames(Findings& f, std::uint64_t index, const Record& r) {
-  CheckName(f, index, "real_name", r.RealName);
-  CheckName(f, index, "karn_name", r.KarnName);
-}
-
-void CheckRecord(Findings& f, std::uint64_t index, const PlayerRecord& r) {
-  CheckNames(f, index, r);
-  if (r.KarnPlayerNumber > HighestKarnPlayerNumber)
-    f.Add(index, "karn_player_number: " + std::to_string(r.KarnPlayerNumber) + " is above " +
-                     std::to_string(HighestKarnPlayerNumber));
-  if (r.RescuedByFairy > 1)
-    f.Add(index, "rescued_by_fairy: " + std::to_string(r.RescuedByFairy) + " is neither 0 nor 1");
-}
-
-void CheckRecord(Findings& f, std::uint64_t index, const CorpseRecord& r) {
-  CheckNames(f, index, r);
-  if (r.Desecrations > HighestDesecrations)
-    f.Add(index, "desecrations: " + std::to_string(r.Desecrations) + " is outside 0 to " +
-                     std::to_string(HighestDesecrations));
+// Every field against what its editor stores there: a name's length byte,
+// a number within its dialog's range, a flag of 0 or 1. The editors' field
+// tables give the rules, so the check and the dialogs cannot disagree.
+template <class Record, class Row>
+void CheckRecord(Findings& f, std::uint64_t index, const Record& r, const std::vector<const Row*>& rows) {
+  for (const Row* row : rows)
+    if (std::optional<std::string> problem = StoredValueProblem(r, *row))
+      f.Add(index, std::string(row->name) + ": " + *problem);
 }
 
 std::string Records(std::uint64_t count) { return std::to_string(count) + (count == 1 ? " record" : " records"); }
 
 // Checks each record of one file, then what lies past them. Returns the
 // records read.
-template <class Record>
+template <class Record, class Row, std::size_t N>
 std::uint64_t CheckRecords(Database& db, RecordBatch<Record> (*read)(Database&, std::uint64_t, std::size_t),
-                           Findings& f) {
+                           const std::array<Row, N>& fields, Findings& f) {
+  const std::vector<const Row*> rows = InFileOrder(fields);
   std::uint64_t next = 0;
   RecordBatch<Record> batch;
   do {
     ThrowIfTerminating();
     batch = read(db, next, RecordBatchSize);
-    for (const Record& r : batch.records) CheckRecord(f, next++, r);
+    for (const Record& r : batch.records) CheckRecord(f, next++, r, rows);
   } while (!batch.records.empty());
   const std::uint64_t whole = batch.WholeRecords();
   if (whole > MaxRecordCount)
@@ -80,21 +63,21 @@ std::uint64_t CheckRecords(Database& db, RecordBatch<Record> (*read)(Database&, 
 }  // namespace
 
 int CheckDataFiles(Database& db, std::ostream& out) {
-  Findings players{out, "VARKPLAY.DAT"};
-  Findings corpses{out, "VARKCORP.DAT"};
+  Findings players{out, PlayerEditor.fileName};
+  Findings corpses{out, CorpseEditor.fileName};
   std::string playerSummary = "no file";
   std::string corpseSummary = "no file";
 
   const std::string playerFile = ResolvePlayerFileName(db.DatabasePath);
   if (FileExists(playerFile)) {
-    playerSummary = Records(CheckRecords(db, ReadPlayerBatch, players));
+    playerSummary = Records(CheckRecords(db, ReadPlayerBatch, PlayerFieldTable, players));
   } else {
     out << players.file << " is missing: no file " << EscapeForTerminal(playerFile) << '\n';
     ++players.count;
   }
   const std::string corpseFile = ResolveCorpseFileName(db.DatabasePath);
   if (FileExists(corpseFile)) {
-    corpseSummary = Records(CheckRecords(db, ReadCorpseBatch, corpses));
+    corpseSummary = Records(CheckRecords(db, ReadCorpseBatch, CorpseFieldTable, corpses));
   } else {
     out << corpses.file << " is not there yet, which is normal until the first desecration: no file "
         << EscapeForTerminal(corpseFile) << '\n';

@@ -1,63 +1,63 @@
 #include <nlohmann/json.hpp>
 
+#include <array>
 #include <cstdint>
 #include <string>
-#include <utility>
 #include <variant>
 #include <vector>
 
 #include "console/color_text.h"
+#include "corpse/corpse_fields.h"
 #include "platform/cp437.h"
 #include "platform/interrupts.h"
+#include "player/player_fields.h"
 #include "report/report.h"
 
 namespace zv {
 namespace {
 
-// One field of an exported record: its name and its value.
+// A value of an exported record.
 using Value = std::variant<std::int64_t, bool, std::string>;
-using Row = std::vector<std::pair<const char*, Value>>;
 
-std::string StoredName(const std::string& stored) { return Cp437ToUtf8(stored); }
-
-template <std::size_t N>
-void AddName(Row& row, const char* stored, const char* shown, const CountedString<N>& name) {
-  row.emplace_back(stored, StoredName(name.Text()));
-  row.emplace_back(shown, ShownName(name.Text()));
+// The columns of an export: "record", the record's position counted from 1,
+// then each field of the editor's table in file order under its name, a
+// name twice, as stored and as shown ("<name>_shown").
+template <class Row>
+std::vector<std::string> ColumnNames(const std::vector<const Row*>& rows) {
+  std::vector<std::string> names{"record"};
+  for (const Row* row : rows) {
+    names.emplace_back(row->name);
+    if (row->kind == FieldKind::Name) names.push_back(std::string(row->name) + "_shown");
+  }
+  return names;
 }
 
-Row RowOf(std::uint64_t index, const PlayerRecord& r) {
-  Row row{{"record", static_cast<std::int64_t>(index + 1)}};
-  AddName(row, "real_name", "real_name_shown", r.RealName);
-  AddName(row, "karn_name", "karn_name_shown", r.KarnName);
-  row.insert(row.end(), {{"karn_player_number", std::int64_t{r.KarnPlayerNumber}},
-                         {"visits_today", std::int64_t{r.VisitsToday}},
-                         {"wisdom_points", std::int64_t{r.WisdomPoints}},
-                         {"max_hit_points", std::int64_t{r.MaxHitPoints}},
-                         {"strength_points", std::int64_t{r.StrengthPoints}},
-                         {"defense_points", std::int64_t{r.DefensePoints}},
-                         {"charm_points", std::int64_t{r.CharmPoints}},
-                         {"gems_stolen", std::int64_t{r.GemsStolen}},
-                         {"kids_killed", std::int64_t{r.KidsKilled}},
-                         {"horse_kills", std::int64_t{r.HorseKills}},
-                         {"warrior_kills", std::int64_t{r.WarriorKills}},
-                         {"attacks_today", std::int64_t{r.AttacksToday}},
-                         {"rescued_by_fairy", r.RescuedByFairy != 0}});
-  return row;
+template <class Record, class Row>
+std::vector<Value> ValuesOf(std::uint64_t index, const Record& r, const std::vector<const Row*>& rows) {
+  std::vector<Value> values{static_cast<std::int64_t>(index + 1)};
+  for (const Row* row : rows) {
+    switch (row->kind) {
+      case FieldKind::Name: {
+        const std::string stored = FieldText(r, row->member);
+        values.emplace_back(Cp437ToUtf8(stored));
+        values.emplace_back(ShownName(stored));
+        break;
+      }
+      case FieldKind::Number:
+        values.emplace_back(std::int64_t{FieldNumber(r, row->member)});
+        break;
+      case FieldKind::Flag:
+        // Any byte but 0 is true, as the screen shows it.
+        values.emplace_back(FieldNumber(r, row->member) != 0);
+        break;
+    }
+  }
+  return values;
 }
 
-Row RowOf(std::uint64_t index, const CorpseRecord& r) {
-  Row row{{"record", static_cast<std::int64_t>(index + 1)},
-          {"corpse_record_number", std::int64_t{r.CorpseRecordNumber}}};
-  AddName(row, "real_name", "real_name_shown", r.RealName);
-  AddName(row, "karn_name", "karn_name_shown", r.KarnName);
-  row.emplace_back("desecrations", std::int64_t{r.Desecrations});
-  return row;
-}
-
-void WriteJsonLine(std::ostream& out, const Row& row) {
+void WriteJsonLine(std::ostream& out, const std::vector<std::string>& names, const std::vector<Value>& values) {
   nlohmann::ordered_json object = nlohmann::ordered_json::object();
-  for (const auto& [name, value] : row) std::visit([&, n = name](const auto& v) { object[n] = v; }, value);
+  for (std::size_t i = 0; i < names.size(); ++i) std::visit([&](const auto& v) { object[names[i]] = v; }, values[i]);
   out << object.dump() << '\n';
 }
 
@@ -73,20 +73,29 @@ std::string CsvField(const std::string& text) {
   return quoted + '"';
 }
 
+// Names come from players. A spreadsheet takes a cell that begins with one
+// of these for a formula, so such a text gets an apostrophe before it, which
+// the spreadsheet shows as text. Numbers keep their minus sign.
+std::string NotAFormula(const std::string& text) {
+  if (!text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos) return "'" + text;
+  return text;
+}
+
 std::string CsvText(const Value& value) {
   if (const auto* number = std::get_if<std::int64_t>(&value)) return std::to_string(*number);
   if (const auto* flag = std::get_if<bool>(&value)) return *flag ? "true" : "false";
-  return CsvField(std::get<std::string>(value));
+  return CsvField(NotAFormula(std::get<std::string>(value)));
 }
 
-template <class Record>
-void Export(Database& db, RecordBatch<Record> (*read)(Database&, std::uint64_t, std::size_t), ExportFormat format,
-            std::ostream& out) {
+template <class Record, class Row, std::size_t N>
+void Export(Database& db, RecordBatch<Record> (*read)(Database&, std::uint64_t, std::size_t),
+            const std::array<Row, N>& fields, ExportFormat format, std::ostream& out) {
+  const std::vector<const Row*> rows = InFileOrder(fields);
+  const std::vector<std::string> names = ColumnNames(rows);
   if (format == ExportFormat::Csv) {
     // Also for a file without records, so that a script always finds its columns.
-    std::string header;
-    for (const auto& field : RowOf(0, Record{})) header += (header.empty() ? "" : ",") + std::string(field.first);
-    out << header << "\r\n";
+    for (std::size_t i = 0; i < names.size(); ++i) out << (i == 0 ? "" : ",") << names[i];
+    out << "\r\n";
   }
   std::uint64_t next = 0;
   for (;;) {
@@ -94,12 +103,12 @@ void Export(Database& db, RecordBatch<Record> (*read)(Database&, std::uint64_t, 
     const RecordBatch<Record> batch = read(db, next, RecordBatchSize);
     if (batch.records.empty()) break;
     for (const Record& r : batch.records) {
-      const Row row = RowOf(next++, r);
+      const std::vector<Value> values = ValuesOf(next++, r, rows);
       if (format == ExportFormat::JsonLines) {
-        WriteJsonLine(out, row);
+        WriteJsonLine(out, names, values);
         continue;
       }
-      for (std::size_t i = 0; i < row.size(); ++i) out << (i == 0 ? "" : ",") << CsvText(row[i].second);
+      for (std::size_t i = 0; i < values.size(); ++i) out << (i == 0 ? "" : ",") << CsvText(values[i]);
       out << "\r\n";
     }
   }
@@ -111,9 +120,9 @@ std::string ShownName(const std::string& stored) { return Cp437ToUtf8(StripCodes
 
 void ExportRecords(Database& db, ExportFile file, ExportFormat format, std::ostream& out) {
   if (file == ExportFile::Players)
-    Export(db, ReadPlayerBatch, format, out);
+    Export(db, ReadPlayerBatch, PlayerFieldTable, format, out);
   else
-    Export(db, ReadCorpseBatch, format, out);
+    Export(db, ReadCorpseBatch, CorpseFieldTable, format, out);
 }
 
 }  // namespace zv

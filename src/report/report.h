@@ -13,16 +13,19 @@
 namespace zv {
 
 // Checks VARKPLAY.DAT and VARKCORP.DAT in db.DatabasePath and writes one
-// line per finding, then a summary line. Returns 0 when nothing was found,
-// 1 when something was.
+// line per finding, then a summary line: each field against what its
+// editor stores there, as the field tables say, and what lies past the
+// records. Returns 0 when nothing was found, 1 when something was.
 int CheckDataFiles(Database& db, std::ostream& out);
 
 enum class ExportFile { Players, Corpses };
 enum class ExportFormat { JsonLines, Csv };
 
 // Writes every record of the file, in file order: one JSON object per line,
-// or CSV (RFC 4180, CRLF line ends) after a header row. The field names are
-// the same in both. A missing file is a run-time error, as in the editors.
+// or CSV (RFC 4180, CRLF line ends) after a header row. The columns are the
+// fields of the editor's field table under their names, the same in both;
+// in CSV a name a spreadsheet would take for a formula gets an apostrophe
+// before it. A missing file is a run-time error, as in the editors.
 void ExportRecords(Database& db, ExportFile file, ExportFormat format, std::ostream& out);
 
 // The text a name shows, in UTF-8: its colour codes taken out as the search

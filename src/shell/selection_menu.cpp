@@ -59,10 +59,8 @@ void ReportNoRecords(Machine& m, const char* fileName) {
 // What the menu does for one editor's choice.
 struct EditorOption {
   char choice;           // the menu key, echoed
-  const char* fileName;  // "VARKPLAY.DAT", as the notices name it
+  const Editor& editor;  // its file
   std::string Database::*resolvedName;
-  std::string (*resolve)(const std::string& databasePath);
-  bool (*readCurrent)(Database&);  // false: the file holds no record
   void (*run)(Program&);
   std::vector<std::string_view> missing;      // before the name looked for, when the file is missing
   std::vector<std::string_view> missingNote;  // after it
@@ -71,10 +69,8 @@ struct EditorOption {
 
 const EditorOption PlayerOption{
     .choice = '1',
-    .fileName = "VARKPLAY.DAT",
+    .editor = PlayerEditor,
     .resolvedName = &Database::PlayerFileName,
-    .resolve = ResolvePlayerFileName,
-    .readCurrent = ReadCurrentPlayer,
     .run = RunPlayerEditor,
     .missing = {"",
                 "  `@ERROR:  `0ZEROVIRO `!could not locate `@Varkhund II's ",
@@ -86,10 +82,8 @@ const EditorOption PlayerOption{
 
 const EditorOption CorpseOption{
     .choice = '2',
-    .fileName = "VARKCORP.DAT",
+    .editor = CorpseEditor,
     .resolvedName = &Database::CorpseFileName,
-    .resolve = ResolveCorpseFileName,
-    .readCurrent = ReadCurrentCorpse,
     .run = RunCorpseEditor,
     .missing = {" ",
                 "  `@ERROR:  `0ZEROVIRO `!could not locate `@Varkhund II's ",
@@ -114,7 +108,7 @@ void RunOption(Program& p, const EditorOption& option) {
   Database& db = p.database;
   EchoChoice(m, option.choice);
   std::string& fileName = db.*option.resolvedName;
-  fileName = option.resolve(db.DatabasePath);
+  fileName = option.editor.resolveFileName(db.DatabasePath);
   if (!FileExists(fileName)) {
     WriteLines(m, option.missing);
     BlankLines(m, 1);
@@ -124,8 +118,8 @@ void RunOption(Program& p, const EditorOption& option) {
     ReturnToMenuAfterKey(m);
     return;
   }
-  if (!option.readCurrent(db)) {
-    ReportNoRecords(m, option.fileName);
+  if (!option.editor.readCurrent(db)) {
+    ReportNoRecords(m, option.editor.fileName);
     return;
   }
   WriteLines(m, option.starting);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 #include "platform/cp437.h"
 
 namespace zv {
@@ -117,6 +120,29 @@ TEST(Cp437, EveryByteHasAPrintableGlyphAndTextRoundTrips) {
   EXPECT_EQ(UnicodeToCp437(0x1B), std::nullopt);
   EXPECT_EQ(UnicodeToCp437(0x9B), std::nullopt);
   EXPECT_EQ(UnicodeToCp437(U'€'), std::nullopt);
+}
+
+TEST(Utf8, EveryCharacterOfValidTextAndNothingOfInvalidText) {
+  struct Case {
+    const char* bytes;
+    std::optional<std::u32string> characters;
+  };
+  const Case cases[] = {
+      {"", U""},
+      {"Zo\xC3\xAB \xE2\x98\xBA \xF0\x9D\x84\x9E", U"Zoë ☺ 𝄞"},
+      {"\xEF\xBF\xBF\xF4\x8F\xBF\xBF", U"\uFFFF\U0010FFFF"},  // the highest of three and four bytes
+      {"\xC3", std::nullopt},                                 // cut off
+      {"a\xE2\x98", std::nullopt},                            // cut off at the end
+      {"\x80", std::nullopt},                                 // a continuation byte first
+      {"\xC3\x28", std::nullopt},                             // no continuation where one belongs
+      {"\xC0\x80", std::nullopt},                             // overlong NUL
+      {"\xE0\x80\xAF", std::nullopt},                         // overlong "/"
+      {"\xED\xA0\x80", std::nullopt},                         // a surrogate
+      {"\xF4\x90\x80\x80", std::nullopt},                     // past U+10FFFF
+      {"\xF8\x88\x80\x80\x80", std::nullopt},                 // five bytes
+      {"\xFF", std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(DecodeUtf8(c.bytes), c.characters) << c.bytes;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "data/demo_data.h"
@@ -27,16 +28,37 @@ std::string Bytes(const std::vector<Record>& records) {
   return bytes;
 }
 
+// A player with every number at the lowest or the highest value its editor
+// dialog takes (the ranges as the player editor's dialogs state them).
+PlayerRecord AtTheEdges(bool highest) {
+  PlayerRecord r;
+  auto edge = [&](auto& field, int lowest, int high) {
+    field = static_cast<std::remove_reference_t<decltype(field)>>(highest ? high : lowest);
+  };
+  edge(r.KarnPlayerNumber, 0, 160);
+  edge(r.VisitsToday, 0, 10);
+  edge(r.WisdomPoints, 0, 500000000);
+  edge(r.MaxHitPoints, 0, 32000);
+  edge(r.StrengthPoints, -8000, 32000);
+  edge(r.DefensePoints, -8000, 32000);
+  edge(r.CharmPoints, -8000, 32000);
+  edge(r.GemsStolen, 0, 32000);
+  edge(r.KidsKilled, 0, 32000);
+  edge(r.HorseKills, 0, 32000);
+  edge(r.WarriorKills, 0, 32000);
+  edge(r.AttacksToday, 0, 32000);
+  edge(r.RescuedByFairy, 0, 1);
+  return r;
+}
+
 // Players at the edge of every range the check knows, none past it.
 std::vector<PlayerRecord> CleanPlayers() {
   std::vector<PlayerRecord> players = DemoPlayers();
   players.resize(3);
+  players[0] = AtTheEdges(true);
   players[0].RealName.SetText(std::string(50, 'r'));
   players[0].KarnName.SetText(std::string(20, 'k'));
-  players[0].KarnPlayerNumber = 160;
-  players[0].RescuedByFairy = 1;
-  players[1].RescuedByFairy = 0;
-  players[1].KarnPlayerNumber = 0;
+  players[1] = AtTheEdges(false);
   return players;
 }
 
@@ -85,6 +107,60 @@ const CheckCase kChecks[] = {
       "VARKCORP.DAT record 1 karn_name: length 21 is more than its 20 characters",
       "VARKCORP.DAT record 2 desecrations: 26 is outside 0 to 25",
       "Checked VARKPLAY.DAT (5 records) and VARKCORP.DAT (2 records): 7 findings"},
+     1},
+    // Each value one past what the field's dialog takes, where its type can
+    // hold it; the corpse's own number is display-only, so any value goes.
+    {"EveryNumberPastItsDialogsRange",
+     [] {
+       PlayerRecord above = AtTheEdges(true), below = AtTheEdges(false);
+       above.KarnPlayerNumber = 161;
+       above.VisitsToday = 11;
+       above.WisdomPoints = 500000001;
+       for (std::int16_t* field :
+            {&above.MaxHitPoints, &above.StrengthPoints, &above.DefensePoints, &above.CharmPoints, &above.GemsStolen,
+             &above.KidsKilled, &above.HorseKills, &above.WarriorKills, &above.AttacksToday})
+         *field = 32001;
+       above.RescuedByFairy = 2;
+       below.WisdomPoints = -1;
+       below.MaxHitPoints = -1;
+       below.StrengthPoints = below.DefensePoints = below.CharmPoints = -8001;
+       below.GemsStolen = below.KidsKilled = below.HorseKills = below.WarriorKills = below.AttacksToday = -1;
+       below.RescuedByFairy = 255;
+       return Bytes(std::vector<PlayerRecord>{above, below});
+     },
+     [] {
+       std::vector<CorpseRecord> c(2);
+       c[0].CorpseRecordNumber = 255;
+       c[0].Desecrations = 25;
+       c[1].Desecrations = 26;
+       return Bytes(c);
+     },
+     {"VARKPLAY.DAT record 1 karn_player_number: 161 is above 160",
+      "VARKPLAY.DAT record 1 visits_today: 11 is outside 0 to 10",
+      "VARKPLAY.DAT record 1 wisdom_points: 500000001 is outside 0 to 500000000",
+      "VARKPLAY.DAT record 1 max_hit_points: 32001 is outside 0 to 32000",
+      "VARKPLAY.DAT record 1 strength_points: 32001 is outside -8000 to 32000",
+      "VARKPLAY.DAT record 1 defense_points: 32001 is outside -8000 to 32000",
+      "VARKPLAY.DAT record 1 charm_points: 32001 is outside -8000 to 32000",
+      "VARKPLAY.DAT record 1 gems_stolen: 32001 is outside 0 to 32000",
+      "VARKPLAY.DAT record 1 kids_killed: 32001 is outside 0 to 32000",
+      "VARKPLAY.DAT record 1 horse_kills: 32001 is outside 0 to 32000",
+      "VARKPLAY.DAT record 1 warrior_kills: 32001 is outside 0 to 32000",
+      "VARKPLAY.DAT record 1 attacks_today: 32001 is outside 0 to 32000",
+      "VARKPLAY.DAT record 1 rescued_by_fairy: 2 is neither 0 nor 1",
+      "VARKPLAY.DAT record 2 wisdom_points: -1 is outside 0 to 500000000",
+      "VARKPLAY.DAT record 2 max_hit_points: -1 is outside 0 to 32000",
+      "VARKPLAY.DAT record 2 strength_points: -8001 is outside -8000 to 32000",
+      "VARKPLAY.DAT record 2 defense_points: -8001 is outside -8000 to 32000",
+      "VARKPLAY.DAT record 2 charm_points: -8001 is outside -8000 to 32000",
+      "VARKPLAY.DAT record 2 gems_stolen: -1 is outside 0 to 32000",
+      "VARKPLAY.DAT record 2 kids_killed: -1 is outside 0 to 32000",
+      "VARKPLAY.DAT record 2 horse_kills: -1 is outside 0 to 32000",
+      "VARKPLAY.DAT record 2 warrior_kills: -1 is outside 0 to 32000",
+      "VARKPLAY.DAT record 2 attacks_today: -1 is outside 0 to 32000",
+      "VARKPLAY.DAT record 2 rescued_by_fairy: 255 is neither 0 nor 1",
+      "VARKCORP.DAT record 2 desecrations: 26 is outside 0 to 25",
+      "Checked VARKPLAY.DAT (2 records) and VARKCORP.DAT (2 records): 25 findings"},
      1},
     {"PartialRecords", [] { return Bytes(CleanPlayers()) + std::string(40, 'x'); },
      [] { return Bytes(CleanCorpses()) + std::string(1, '\0'); },

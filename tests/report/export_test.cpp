@@ -225,6 +225,51 @@ TEST(Export, NumbersAreJsonNumbersAndTheFairyFlagABoolean) {
   EXPECT_TRUE(object["rescued_by_fairy"].is_boolean());
 }
 
+// Names come from players. A CSV text cell that a spreadsheet would take for
+// a formula gets an apostrophe before it; numbers keep their minus sign, and
+// JSON gives every name as it is.
+TEST(Export, CsvNameCellsThatASpreadsheetWouldTakeForAFormulaBeginWithAnApostrophe) {
+  struct Case {
+    const char* cp437;
+    const char* stored;  // the CSV cells of real_name and real_name_shown
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"=HYPERLINK(\"http://x\",\"y\")", "'=HYPERLINK(\"http://x\",\"y\")", "'=HYPERLINK(\"http://x\",\"y\")"},
+      {"+1+1", "'+1+1", "'+1+1"},
+      {"-2+3", "'-2+3", "'-2+3"},
+      {"@SUM(A1)", "'@SUM(A1)", "'@SUM(A1)"},
+      {"`!=1+1", "`!=1+1", "'=1+1"},  // shown without its colour code, it begins with "="
+      {" =1", " =1", " =1"},
+      {"a=b-c", "a=b-c", "a=b-c"},
+      {"'=1", "'=1", "'=1"},
+      {"", "", ""},
+  };
+  std::vector<PlayerRecord> players;
+  for (const Case& c : cases) {
+    PlayerRecord r;
+    r.RealName.SetText(c.cp437);
+    r.StrengthPoints = -8000;
+    players.push_back(r);
+  }
+  ExportCase<PlayerRecord> e("VARKPLAY.DAT", players);
+
+  std::vector<std::vector<std::string>> rows = ParseCsv(e.Export(ExportFile::Players, ExportFormat::Csv));
+  ASSERT_EQ(rows.size(), std::size(cases) + 1);
+  ASSERT_EQ(rows[0][1], "real_name");
+  ASSERT_EQ(rows[0][2], "real_name_shown");
+  ASSERT_EQ(rows[0][9], "strength_points");
+  std::istringstream lines(e.Export(ExportFile::Players, ExportFormat::JsonLines));
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    EXPECT_EQ(rows[i + 1][1], cases[i].stored) << cases[i].cp437;
+    EXPECT_EQ(rows[i + 1][2], cases[i].shown) << cases[i].cp437;
+    EXPECT_EQ(rows[i + 1][9], "-8000");
+    std::string line;
+    std::getline(lines, line);
+    EXPECT_EQ(json::parse(line)["real_name"], cases[i].cp437) << "JSON gives the name as it is";
+  }
+}
+
 TEST(Export, EveryRecordOfAFileLargerThanABatchInFileOrder) {
   std::vector<PlayerRecord> players(RecordBatchSize * 2 + 3);
   for (std::size_t i = 0; i < players.size(); ++i) players[i].WisdomPoints = static_cast<std::int32_t>(i * 7);
