@@ -56,17 +56,29 @@ std::string Picture(const std::vector<ShownRow>& model) {
   return out;
 }
 
+// What a key script holds, in place of a key, where a game node empties
+// VARKPLAY.DAT.
+constexpr char kEmptyPlayers = '\x01';
+
 // Keys from a script; before each key is read, the screen is looked at as the
 // real terminal shows it then.
-class WatchedKeys : public ScriptedKeyboard {
+class WatchedKeys : public Keyboard {
  public:
+  std::string script;
   std::function<void()> atRead;
+  std::function<void()> emptyPlayers;
+  bool Empty() const { return next_ == script.size(); }
 
  protected:
   Key NextKey() override {
     atRead();
-    return ScriptedKeyboard::NextKey();
+    for (; !Empty() && script[next_] == kEmptyPlayers; ++next_) emptyPlayers();
+    if (Empty()) throw ScriptExhausted{};
+    return Key::Char(static_cast<std::uint8_t>(script[next_++]));
   }
+
+ private:
+  std::size_t next_ = 0;
 };
 
 // A fake clock that looks at the screen at each pause, as the real one shows it then.
@@ -84,7 +96,7 @@ enum class Data { None, ConfigOnly, PlayersOnly, EmptyPlayers, Demo };
 struct Case {
   const char* name;
   Data data;
-  std::string keys;  // Enter "\r", Escape "\x1b", Tab "\t"
+  std::string keys;  // Enter "\r", Escape "\x1b", Tab "\t"; and kEmptyPlayers
   std::vector<std::string> arguments;
   // Whether anything stands below row 23 at some key read or pause, which
   // a terminal of 23 rows must then follow.
@@ -109,6 +121,7 @@ const Case kCases[] = {
     {"PlayerSearch",                Data::Demo,         "1Xzzz\r\rXren\r\t\r\r" "Xaldric\r\rQ 3\r",  {},         false},
     {"NewDayWithSeveralAdvisories", Data::Demo,         "1]*" + kAdvisories + "]]]]*" + kAdvisories + "Q 3\r",
                                                                                                      {},         true},
+    {"PlayerFileEmptiedMeanwhile",  Data::Demo,         "1" + std::string(1, kEmptyPlayers) + "] 3\r", {},     true},
     {"CorpseEditorAndItsNotices",   Data::Demo,         "2KLM\x1b" "N26\r\r\x1b" "*\r]*\r" "Xren\r\r" "Xqqq\r\rQ 3\r",
                                                                                                      {},         true},
 };
@@ -152,11 +165,12 @@ TEST_P(ShortTerminal, ShowsEveryRowA25RowTerminalShowsInOrderAndColour) {
   };
   keys.atRead = [&] { look("key read"); };
   clock.atPause = [&] { look("pause"); };
-  keys.Type(c.keys);
+  keys.script = c.keys;
+  keys.emptyPlayers = [&] { dir.Write("VARKPLAY.DAT", ""); };
 
   test::ScopedChdir cd(dir.path());
   EXPECT_EQ(RunProgram(machine, c.arguments, dir.path() + "/"), 0) << "the keys take the program to its end";
-  EXPECT_TRUE(keys.Empty()) << keys.Remaining() << " keys left";
+  EXPECT_TRUE(keys.Empty()) << "keys left over";
   EXPECT_EQ(below23, c.reachesBelow23) << "after " << looks << " looks";
 }
 
