@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "platform/screen.h"
+#include "terminal/shown_rows.h"
 
 namespace zv {
 namespace {
@@ -37,7 +38,7 @@ std::vector<std::string> SmallWindowNotice(int columns, int rows) {
   std::vector<std::string> lines;
   std::size_t width = columns > 0 ? static_cast<std::size_t>(columns) : 1;
   Wrap("ZEROVIRO needs a window of at least " + std::to_string(Screen::Columns) + " x " +
-           std::to_string(Screen::Rows) + ";",
+           std::to_string(MinimumTerminalRows) + ";",
        width, lines);
   Wrap("this one is " + std::to_string(columns) + " x " + std::to_string(rows) + ". Please enlarge it.", width,
        lines);

@@ -27,6 +27,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "platform/cp437.h"
 #include "platform/interrupts.h"
@@ -36,6 +37,7 @@
 #include "terminal/glyphs.h"
 #include "terminal/key_decoder.h"
 #include "terminal/notice.h"
+#include "terminal/shown_rows.h"
 
 namespace zv {
 namespace {
@@ -188,7 +190,7 @@ struct Terminal::Impl {
 
   void CheckSignals() const;
   void FollowWindowSize();
-  bool TooSmall() const { return LINES < Screen::Rows || COLS < Screen::Columns; }
+  bool TooSmall() const { return LINES < MinimumTerminalRows || COLS < Screen::Columns; }
   void ShowNotice();
   void DrawCell(int row, int column, Cell cell);
   void ShowCursor(bool visible);
@@ -395,29 +397,39 @@ void Terminal::Impl::DrawCell(int row, int column, Cell cell) {
 void Terminal::Impl::Present() {
   if (!active) return;
   if (g_resized != 0) FollowWindowSize();
+  bool cursorShown = false;
   if (TooSmall()) {
     if (!noticeShown) ShowNotice();
   } else {
+    // What was shown is kept by the terminal's rows, so when a shorter
+    // window moves, the cells that now show another row are drawn again.
+    std::vector<int> rows = ShownRows(screen, LINES);
+    auto cursorLine = std::find(rows.begin(), rows.end(), screen.CursorRow());
+    cursorShown = screen.CursorVisible() && cursorLine != rows.end();
     // Hidden before drawing, shown after: the cursor never flashes where it does not belong.
-    if (!screen.CursorVisible()) ShowCursor(false);
+    if (!cursorShown) ShowCursor(false);
     std::array<Cell, Screen::Columns> settled;
-    for (int row = 1; row <= Screen::Rows; ++row) {
+    for (int line = 0; line < static_cast<int>(rows.size()); ++line) {
+      int row = rows[static_cast<std::size_t>(line)];
       for (int column = 1; column <= Screen::Columns; ++column)
         settled[static_cast<std::size_t>(column - 1)] = screen.At(column, row);
       SettleBlankForegrounds(settled);
       for (int column = 1; column <= Screen::Columns; ++column) {
         const Cell& cell = settled[static_cast<std::size_t>(column - 1)];
-        Cell& last = shown[static_cast<std::size_t>((row - 1) * Screen::Columns + (column - 1))];
+        Cell& last = shown[static_cast<std::size_t>(line * Screen::Columns + (column - 1))];
         if (shownValid && cell == last) continue;
-        DrawCell(row - 1, column - 1, cell);
+        DrawCell(line, column - 1, cell);
         last = cell;
       }
     }
     shownValid = true;
-    wmove(stdscr, screen.CursorRow() - 1, screen.CursorColumn() - 1);
+    // A hidden cursor on a row left out waits on the next row shown.
+    if (cursorLine == rows.end()) cursorLine = std::lower_bound(rows.begin(), rows.end(), screen.CursorRow());
+    if (cursorLine == rows.end()) --cursorLine;
+    wmove(stdscr, static_cast<int>(cursorLine - rows.begin()), screen.CursorColumn() - 1);
   }
   wrefresh(stdscr);
-  if (!TooSmall() && screen.CursorVisible()) ShowCursor(true);
+  if (cursorShown) ShowCursor(true);
   if (screen.TakeBeeps() > 0) beep();
 }
 

@@ -34,8 +34,9 @@ class Terminal {
   // signal handling. Safe to call more than once.
   void Restore();
 
-  // The key stream: shows the screen, then waits for a key. A window smaller
-  // than 80 x 25 shows a notice instead, and keys typed meanwhile, except
+  // The key stream: shows the screen, then waits for a key. A window of 23
+  // or 24 rows shows the rows that matter (see shown_rows.h); one smaller
+  // than 80 x 23 shows a notice instead, and keys typed meanwhile, except
   // Ctrl+C, are discarded. Throws Terminated when a signal ends the program
   // or the terminal hangs up.
   Keyboard& keyboard();

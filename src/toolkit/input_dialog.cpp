@@ -40,7 +40,7 @@ std::optional<std::string> RunInputDialog(Machine& m, int column, int row, std::
   for (;;) {
     field.Draw(m.screen, fieldColumn, promptRow);
     // The highlighted button is the one Enter presses: OK while typing.
-    buttons.Draw(m.screen, window, buttonRow, focus == OnCancel ? 1 : 0);
+    buttons.Draw(m.screen, window, buttonRow, focus == OnCancel ? 1 : 0, focus != OnField);
     if (focus == OnField) m.screen.MoveCursor(field.CursorColumn(fieldColumn), promptRow);
     m.screen.SetCursorVisible(focus == OnField);
 

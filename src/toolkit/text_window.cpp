@@ -50,7 +50,7 @@ TextWindow::TextWindow(Machine& m, std::string_view title, std::string_view text
 }
 
 void TextWindow::DrawButtons(std::size_t highlighted) {
-  buttons_.Draw(m_.screen, window_, window_.Bottom() - 1, highlighted);
+  buttons_.Draw(m_.screen, window_, window_.Bottom() - 1, highlighted, true);
 }
 
 }  // namespace zv::toolkit

@@ -20,6 +20,7 @@ class TextWindow {
  public:
   // Opens the window centred on the screen, the cursor hidden.
   TextWindow(Machine& m, std::string_view title, std::string_view text, ButtonRow buttons);
+  // The highlighted button has the focus: these windows have no field.
   void DrawButtons(std::size_t highlighted);
   void Close() { window_.Close(); }
 

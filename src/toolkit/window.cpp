@@ -111,16 +111,23 @@ int ButtonRow::Width() const {
   return count * ButtonWidth + (count - 1) * Gap;
 }
 
-void ButtonRow::Draw(Screen& screen, const Window& window, int row, std::size_t highlighted) const {
+void ButtonRow::Draw(Screen& screen, const Window& window, int row, std::size_t highlighted, bool focused) const {
   int column = CentredStart(window.Left(), window.Right(), Width());
   for (std::size_t i = 0; i < labels_.size(); ++i) {
     std::string_view label = labels_[i];
     std::uint8_t attr = i == highlighted ? look::HighlightedButton : look::Button;
     int labelStart = column + (ButtonWidth - static_cast<int>(label.size())) / 2;
+    int labelEnd = labelStart + static_cast<int>(label.size());
+    // A blank between each mark and the label, the marks kept on the button.
+    int markLeft = std::max(column, labelStart - 2);
+    int markRight = std::min(column + ButtonWidth - 1, labelEnd + 1);
+    bool marked = focused && i == highlighted;
     for (int c = column; c < column + ButtonWidth; ++c) {
       std::size_t at = static_cast<std::size_t>(c - labelStart);
       bool inLabel = c >= labelStart && at < label.size();
       std::uint8_t ch = inLabel ? static_cast<std::uint8_t>(label[at]) : ' ';
+      if (marked && !inLabel && c == markLeft) ch = FocusLeft;
+      if (marked && !inLabel && c == markRight) ch = FocusRight;
       screen.Put(c, row, Cell{ch, inLabel && at == 0 ? look::HotKey : attr});
     }
     column += ButtonWidth + Gap;

@@ -82,12 +82,18 @@ class ButtonRow {
  public:
   static constexpr int ButtonWidth = 10;
   static constexpr int Gap = 2;
+  // The marks either side of the focused button's label: "►" and "◄", ">" and
+  // "<" where the terminal cannot show those. Characters, not colours, so the
+  // focus shows on a terminal without colours or bold as well.
+  static constexpr std::uint8_t FocusLeft = 0x10, FocusRight = 0x11;
 
   explicit ButtonRow(std::vector<std::string_view> labels) : labels_(std::move(labels)) {}
   int Width() const;
   // Draws the buttons centred on the given row; highlighted is the index of
-  // the button that Enter would press.
-  void Draw(Screen& screen, const Window& window, int row, std::size_t highlighted) const;
+  // the button that Enter would press. focused: that button also has the
+  // focus (a Tab reached it, or the dialog has nothing else), rather than a
+  // field whose text Enter would take.
+  void Draw(Screen& screen, const Window& window, int row, std::size_t highlighted, bool focused) const;
 
  private:
   std::vector<std::string_view> labels_;

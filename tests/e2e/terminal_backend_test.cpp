@@ -178,7 +178,7 @@ TEST(TerminalBackend, ASmallWindowShowsANoticeUntilItGrows) {
   probe.Resize(70, 20);
   ASSERT_TRUE(probe.WaitFor([&] { return probe.ContainsText("this one is 70 x 20. Please enlarge it."); }))
       << probe.Dump();
-  EXPECT_EQ(probe.RowText(1).substr(0, 44), "ZEROVIRO needs a window of at least 80 x 25;");
+  EXPECT_EQ(probe.RowText(1).substr(0, 44), "ZEROVIRO needs a window of at least 80 x 23;");
   EXPECT_FALSE(probe.ContainsText("READY"));
   EXPECT_FALSE(probe.Cursor().visible);
 

@@ -9,11 +9,11 @@ using Lines = std::vector<std::string>;
 
 TEST(SmallWindowNotice, SaysWhatIsNeededAndWhatThereIs) {
   EXPECT_EQ(SmallWindowNotice(70, 20),
-            (Lines{"ZEROVIRO needs a window of at least 80 x 25;", "this one is 70 x 20. Please enlarge it."}));
+            (Lines{"ZEROVIRO needs a window of at least 80 x 23;", "this one is 70 x 20. Please enlarge it."}));
 }
 
 TEST(SmallWindowNotice, WrapsToANarrowWindowAndStopsAtItsHeight) {
-  EXPECT_EQ(SmallWindowNotice(20, 10), (Lines{"ZEROVIRO needs a", "window of at least", "80 x 25;",
+  EXPECT_EQ(SmallWindowNotice(20, 10), (Lines{"ZEROVIRO needs a", "window of at least", "80 x 23;",
                                               "this one is 20 x 10.", "Please enlarge it."}));
   EXPECT_EQ(SmallWindowNotice(20, 2), (Lines{"ZEROVIRO needs a", "window of at least"}));
   for (int columns = 1; columns < 80; ++columns)

@@ -136,6 +136,8 @@ TEST_P(InputNumberRefusals, ExplainAndKeepTheDialogOpen) {
   // Closing it shows the dialog exactly as it was before the check.
   std::vector<Stroke> typed = Then(Clear(), c.keys);
   typed.pop_back();  // without the key that asked for the check
+  // nor the move to the OK button: a refusal gives the focus back to the field
+  if (typed.back().text.empty() && typed.back().key == Tab) typed.pop_back();
   VirtualMachine before;
   Script(before, typed);
   EXPECT_THROW(RunNumber(before), ScriptExhausted);

@@ -22,11 +22,12 @@ TEST(MessageDialog, Look) {
             "║                                     ║\n"
             "║  Then again.                        ║\n"
             "║                                     ║\n"
-            "║                 OK                  ║\n"
+            "║               ► OK ◄                ║\n"
             "╚═════════════════════════════════════╝\n")
       << vm.Dump();
   EXPECT_EQ(ColourPicture(vm.screen, box->left, box->bottom - 1, box->right, box->bottom - 1),
-            "#.............BBBBkBBBBB..............#\n");
+            "#.............BBBBkBBBBB..............#\n")
+      << "the only button has the focus, between marks, in its highlighted colours";
   EXPECT_FALSE(vm.screen.CursorVisible());
 }
 

@@ -94,6 +94,64 @@ TEST_P(EveryDialog, CastsAShadowRightAndBelowThatKeepsTheCharacters) {
 
 INSTANTIATE_TEST_SUITE_P(Dialogs, EveryDialog, ::testing::ValuesIn(kDialogs), CaseName<DialogCase>);
 
+struct FocusCase {
+  const char* name;
+  std::function<void(Machine&)> open;
+  std::vector<Stroke> keys;  // the dialog is looked at when they have run out
+  std::string focused;       // the label of the button with the focus; "" for the field
+};
+
+void OpenString(Machine& m) { InputStringDialog(m, 0, 0, 20, "Player name:", " Rename ", "Anna", false); }
+void OpenNumber(Machine& m) { InputNumberDialog(m, 0, 0, "Gold:", " Edit Gold ", 12, 0, 20, true); }
+
+// clang-format off
+const FocusCase kFocus[] = {
+    {"StringField",          OpenString, {},                          ""},
+    {"StringTabToOk",        OpenString, {Tab},                       "OK"},
+    {"StringTabToCancel",    OpenString, {Tab, Tab},                  "Cancel"},
+    {"StringTabBackToField", OpenString, {Tab, Tab, Tab},             ""},
+    {"StringShiftTab",       OpenString, {ShiftTab},                  "Cancel"},
+    {"NumberDown",           OpenNumber, {Down},                      "OK"},
+    {"NumberUpUp",           OpenNumber, {Up, Up},                    "OK"},
+    {"NumberRefusedOnOk",    OpenNumber, {"9", Tab, Enter},           "OK"},  // the explanation's own button
+    {"NumberAfterRefusal",   OpenNumber, {"9", Tab, Enter, Enter},    ""},
+    {"Message",              [](Machine& m) { MessageDialog(m, " Note ", "Saved."); },    {},    "OK"},
+    {"YesNo",                [](Machine& m) { YesNoDialog(m, " Delete ", "Sure?"); },     {},    "Yes"},
+    {"YesNoTab",             [](Machine& m) { YesNoDialog(m, " Delete ", "Sure?"); },     {Tab}, "No"},
+};
+// clang-format on
+
+class FocusedButton : public ::testing::TestWithParam<FocusCase> {};
+
+TEST_P(FocusedButton, StandsBetweenMarksInItsHighlightedColours) {
+  const FocusCase& c = GetParam();
+  VirtualMachine vm;
+  Script(vm, c.keys);
+  EXPECT_THROW(c.open(vm.machine), ScriptExhausted);
+  int marks = 0;
+  for (int r = 1; r <= Screen::Rows; ++r)
+    for (int col = 1; col <= Screen::Columns; ++col) {
+      const Cell& cell = vm.screen.At(col, r);
+      if (cell.ch != toolkit::ButtonRow::FocusLeft && cell.ch != toolkit::ButtonRow::FocusRight) continue;
+      ++marks;
+      EXPECT_EQ(cell.attr, look::HighlightedButton) << "column " << col << ", row " << r << vm.Dump();
+    }
+  if (c.focused.empty()) {
+    EXPECT_EQ(marks, 0) << vm.Dump();
+    EXPECT_TRUE(vm.screen.CursorVisible()) << "the focus is in the field";
+    return;
+  }
+  EXPECT_EQ(marks, 2) << "one button has the focus" << vm.Dump();
+  std::optional<Position> at = Find(vm.screen, "\x10 " + c.focused + " \x11");
+  ASSERT_TRUE(at) << vm.Dump();
+  EXPECT_EQ(vm.screen.At(at->column + 2, at->row).attr, look::HotKey);
+  for (std::size_t i = 1; i < c.focused.size(); ++i)
+    EXPECT_EQ(vm.screen.At(at->column + 2 + static_cast<int>(i), at->row).attr, look::HighlightedButton);
+  EXPECT_FALSE(vm.screen.CursorVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialogs, FocusedButton, ::testing::ValuesIn(kFocus), CaseName<FocusCase>);
+
 struct PlaceCase {
   const char* name;
   int column, row;

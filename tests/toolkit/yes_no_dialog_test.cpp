@@ -62,7 +62,7 @@ TEST(YesNoDialog, Look) {
             "║  Reset all players?      ║\n"
             "║  This cannot be undone.  ║\n"
             "║                          ║\n"
-            "║     Yes          No      ║\n"
+            "║   ► Yes ◄        No      ║\n"
             "╚══════════════════════════╝\n")
       << vm.Dump();
   EXPECT_EQ(ColourPicture(vm.screen, box->left, box->bottom - 1, box->right, box->bottom - 1),
