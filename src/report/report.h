@@ -13,16 +13,18 @@
 namespace zv {
 
 // Checks VARKPLAY.DAT and VARKCORP.DAT in db.DatabasePath and writes one
-// line per finding, then a summary line. Returns 0 when nothing was found,
-// 1 when something was.
-int CheckDataFiles(Database& db, std::ostream& out);
+// line per finding, then a summary line; when quiet, the findings alone.
+// Returns 0 when nothing was found, 1 when something was.
+int CheckDataFiles(Database& db, std::ostream& out, bool quiet = false);
 
 enum class ExportFile { Players, Corpses };
 enum class ExportFormat { JsonLines, Csv };
 
 // Writes every record of the file, in file order: one JSON object per line,
 // or CSV (RFC 4180, CRLF line ends) after a header row. The field names are
-// the same in both. A missing file is a run-time error, as in the editors.
+// the same in both. A missing VARKPLAY.DAT is a run-time error, as in the
+// editors; a missing VARKCORP.DAT holds no records (the game writes it at
+// the first desecration).
 void ExportRecords(Database& db, ExportFile file, ExportFormat format, std::ostream& out);
 
 // The text a name shows, in UTF-8: its colour codes taken out as the search
