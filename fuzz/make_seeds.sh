@@ -90,6 +90,10 @@ printf 'a\0b\tc\x1b[2J\r\n' | seed config_file control_bytes
 { printf '/'; repeat 255 d; printf '\r\n'; } | seed config_file length_256
 { repeat 300 e; } | seed config_file length_300_no_line_end
 { repeat 256 f; printf '\n/x\n'; } | seed config_file line_end_after_first_chunk
+printf '\xef\xbb\xbf/home/bbs/vark/\r\n' | seed config_file byte_order_mark
+printf '\xef\xbb\xbf' | seed config_file byte_order_mark_alone
+{ printf '/'; repeat 4094 g; printf '\r\n'; } | seed config_file length_4095
+{ printf '/'; repeat 4095 g; printf '\r\n'; } | seed config_file length_4096
 
 # --- key decoder: pairs of a timing byte (bits 0-4 milliseconds since the
 # previous byte, bit 7 Resume first) and a terminal byte.

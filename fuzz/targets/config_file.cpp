@@ -1,6 +1,7 @@
 // ZEROVIRO.CFG may hold anything a sysop or an editor put there. Its line
-// must come back as the bytes before the first CR or LF, at most 255 of them,
-// and the data directory made of it must stay within 255 characters, end as
+// must come back as the bytes before the first CR or LF (after a UTF-8
+// byte-order mark), whole up to the longest path or refused, and the data
+// directory made of it must stay within 255 characters, end as
 // AddTrailingBackslash promises, and survive being written and read again.
 #include <fcntl.h>
 #include <unistd.h>
@@ -11,12 +12,14 @@
 #include <string_view>
 
 #include "data/config_file.h"
+#include "data/runtime_error.h"
 #include "targets/targets.h"
 
 namespace zv::fuzz {
 namespace {
 
-constexpr std::size_t LineLimit = 255;
+constexpr std::size_t LineLimit = 255;  // of the directory the installation writes
+constexpr std::string_view ByteOrderMark = "\xef\xbb\xbf";
 
 // A private directory for the file, made once and removed when the process ends.
 class ScratchDir {
@@ -72,10 +75,16 @@ int FuzzConfigFile(const std::uint8_t* data, std::size_t size) {
   std::string_view content(reinterpret_cast<const char*>(data), size);
   WriteWhole(file, content);
 
-  const std::string line = ReadFirstLine(file);
-  if (line.size() > LineLimit) Fail("ReadFirstLine gave " + std::to_string(line.size()) + " characters");
+  std::string_view text = content.starts_with(ByteOrderMark) ? content.substr(ByteOrderMark.size()) : content;
+  std::string_view expected = text.substr(0, text.find_first_of("\r\n"));
+  std::string line;
+  try {
+    line = ReadFirstLine(file);
+  } catch (const RuntimeError&) {
+    if (expected.size() <= MaxFirstLineLength) Fail("ReadFirstLine refused a line no longer than a path");
+    return 0;
+  }
   if (line.find_first_of("\r\n") != std::string::npos) Fail("ReadFirstLine kept a CR or LF");
-  std::string_view expected = content.substr(0, content.find_first_of("\r\n")).substr(0, LineLimit);
   if (line != expected) Fail("ReadFirstLine is not the bytes before the first CR or LF");
 
   const std::string directory = AddTrailingBackslash(line);

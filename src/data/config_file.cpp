@@ -3,12 +3,18 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 
 #include "console/utilities.h"
 #include "data/open_file.h"
 
 namespace zv {
+namespace {
+
+constexpr std::array<std::uint8_t, 3> ByteOrderMark = {0xEF, 0xBB, 0xBF};
+
+}  // namespace
 
 std::uint8_t EraseFile(const std::string& name) {
   if (!FileExists(name)) return 255;
@@ -43,14 +49,21 @@ std::string ReadFirstLine(const std::string& name) {
   std::uint64_t offset = 0;
   for (;;) {
     std::size_t got = file.ReadAt(chunk, offset);
-    offset += got;
     std::size_t i = 0;
+    if (offset == 0 && got >= ByteOrderMark.size() &&
+        std::equal(ByteOrderMark.begin(), ByteOrderMark.end(), chunk.begin()))
+      i = ByteOrderMark.size();
+    offset += got;
+    const std::size_t from = i;
     while (i < got && chunk[i] != '\r' && chunk[i] != '\n') ++i;
-    line.append(reinterpret_cast<const char*>(chunk.data()), i);
-    if (i < got || got < chunk.size() || line.size() >= MaxTextLength) break;
+    line.append(reinterpret_cast<const char*>(chunk.data() + from), i - from);
+    if (line.size() > MaxFirstLineLength)
+      throw RuntimeError(
+          PathNotFound, "read", name,
+          "its first line is longer than " + std::to_string(MaxFirstLineLength) + " bytes, longer than any path");
+    if (i < got || got < chunk.size()) break;
   }
   file.Close(FileStep::Read);
-  if (line.size() > MaxTextLength) line.resize(MaxTextLength);
   return line;
 }
 

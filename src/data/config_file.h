@@ -23,9 +23,17 @@ void AppendLineToFile(const std::string& line, const std::string& name, bool del
 // Creates the file, or truncates it when it exists.
 void CreateEmptyFile(const std::string& name);
 
+// The longest first line ReadFirstLine takes: the longest path the system
+// takes (PATH_MAX less its ending NUL). The line names a directory, and is
+// used whole, so a data directory deeper than 255 characters is found.
+constexpr std::size_t MaxFirstLineLength = 4095;
+
 // The first line of a text file: the bytes before the first CR or LF (so a
-// CR LF, LF or CR ending is not part of it), at most 255 of them; "" for an
-// empty file. Lines after the first are not read.
+// CR LF, LF or CR ending is not part of it); "" for an empty file. A UTF-8
+// byte-order mark at the start of the file, as Windows editors write it, is
+// not part of it. A longer line than MaxFirstLineLength is a run-time error
+// (path not found): no path could be that long. Lines after the first are
+// not read.
 std::string ReadFirstLine(const std::string& name);
 
 }  // namespace zv

@@ -37,7 +37,7 @@ Slots<CorpseRecord> Corpses(Database& db) {
           db.CorpseCommand};
 }
 
-LockWait WaitOf(Database& db) { return {db.clock, db.LockTakeovers}; }
+LockWait WaitOf(Database& db) { return {db.clock, db.LockTakeovers, db.Access}; }
 
 // Why the system must never be given this data file name, if so. A NUL byte
 // cuts the name where the system reads it, and a name whose lock name is the

@@ -54,6 +54,7 @@ struct Database {
   RecordOnFile<CorpseRecord::Size> CorpseOnFile{};
   CommandFields<PlayerRecord> PlayerCommand{};
   CommandFields<CorpseRecord> CorpseCommand{};
+  FileAccess Access = FileAccess::ReadWrite;  // how the record operations open the files
 };
 
 // DatabasePath followed by "VARKPLAY.DAT"; when no entry of exactly that name

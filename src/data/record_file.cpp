@@ -9,20 +9,24 @@
 #include "data/case_blind_name.h"
 #include "data/file_lock.h"
 #include "data/open_file.h"
+#include "platform/interrupts.h"
 
 namespace zv {
 namespace {
 
 // One operation's hold on the data file: the lock is taken, then the
-// existing file is opened for reading and writing (never created). On a
-// failure both are undone by their destructors: the file closed, the lock
-// file removed.
+// existing file is opened (never created) as wait.access says. On a failure
+// both are undone by their destructors: the file closed, the lock file
+// removed. Until then the process is not stopped.
 struct Hold {
+  StopsHeldBack stops;
   FileLock lock;
   OpenFile file;
 
   Hold(LockWait wait, const std::string& fileName)
-      : lock(AcquireFileLock(wait.clock, fileName, &wait.takeovers)), file(fileName, O_RDWR, FinalLink::Refuse) {}
+      : lock(wait.access == FileAccess::ReadOnlyWithoutLock ? FileLock()
+                                                            : AcquireFileLock(wait.clock, fileName, &wait.takeovers)),
+        file(fileName, wait.access == FileAccess::ReadWrite ? O_RDWR : O_RDONLY, FinalLink::Refuse) {}
 
   // The lock is released before the file is closed.
   void End(FileStep step) {

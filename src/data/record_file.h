@@ -28,10 +28,17 @@ struct RecordFileFormat {
   std::span<const FieldSpan> fields;  // cover the record without gaps; 32 at most
 };
 
-// What every operation needs for the lock wait.
+// How an operation opens the data file. The editors read and write. A mode
+// that only reads opens it read-only, so that an account that may only read
+// the files can; on a read-only file system, where no lock file can be made
+// and nobody can write the file, it reads without the lock.
+enum class FileAccess { ReadWrite, ReadOnly, ReadOnlyWithoutLock };
+
+// What every operation needs for the lock wait, and how it opens the file.
 struct LockWait {
   Clock& clock;
   int& takeovers;
+  FileAccess access = FileAccess::ReadWrite;
 };
 
 // The data file's name: databasePath followed by the file name, or that

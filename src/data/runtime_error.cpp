@@ -27,7 +27,8 @@ RuntimeError::RuntimeError(int code_, std::string operation_, std::string fileNa
       fileName(std::move(fileName_)),
       reason(std::move(reason_)) {}
 
-std::string RuntimeError::Message() const { return what(); }
+// Composed afresh: what() ends at a NUL byte, and a name from outside may hold one.
+std::string RuntimeError::Message() const { return ComposeMessage(code, operation, fileName, reason); }
 
 std::string DirectoryPart(const std::string& path) {
   std::size_t slash = path.rfind('/');

@@ -26,7 +26,8 @@ struct RuntimeError : std::runtime_error {
   std::string fileName;
   std::string reason;
 
-  // "Runtime error 5: open of /x/VARKPLAY.DAT: Permission denied"
+  // "Runtime error 5: open of /x/VARKPLAY.DAT: Permission denied", whole
+  // even where the name holds a NUL byte.
   std::string Message() const;
 };
 

@@ -2,6 +2,7 @@
 
 #include <csignal>
 #include <exception>
+#include <initializer_list>
 
 namespace zv {
 namespace {
@@ -18,5 +19,15 @@ void ThrowIfTerminating() {
   int signal = g_pendingSignal;
   if (signal != 0 && std::uncaught_exceptions() == 0) throw Terminated{signal};
 }
+
+StopsHeldBack::StopsHeldBack() noexcept {
+  sigset_t stops;
+  sigemptyset(&stops);
+  for (int signal : {SIGTSTP, SIGTTIN, SIGTTOU}) sigaddset(&stops, signal);
+  sigprocmask(SIG_BLOCK, &stops, &previous_);
+}
+
+// A stop that came meanwhile is delivered here, before this returns.
+StopsHeldBack::~StopsHeldBack() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
 
 }  // namespace zv

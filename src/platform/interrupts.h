@@ -3,6 +3,8 @@
 // and the terminal restored on the way out.
 #pragma once
 
+#include <signal.h>
+
 namespace zv {
 
 // Ctrl+C pressed at a key read or during a pause: exit code 255.
@@ -23,5 +25,21 @@ int PendingTerminatingSignal() noexcept;
 // Throws Terminated when a terminating signal is pending (never while
 // another exception is unwinding).
 void ThrowIfTerminating();
+
+// While one lives, the signals that stop the process (SIGTSTP from Ctrl+Z or
+// kill, SIGTTIN, SIGTTOU) are held back; one that came meanwhile takes effect
+// when the last of them ends. A process stopped while it holds a lock file
+// would have the lock taken over by a game node after 3 s, and once resumed
+// would remove the node's lock as its own.
+class StopsHeldBack {
+ public:
+  StopsHeldBack() noexcept;
+  ~StopsHeldBack();
+  StopsHeldBack(const StopsHeldBack&) = delete;
+  StopsHeldBack& operator=(const StopsHeldBack&) = delete;
+
+ private:
+  sigset_t previous_;
+};
 
 }  // namespace zv

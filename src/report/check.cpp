@@ -62,7 +62,7 @@ std::uint64_t CheckRecords(Database& db, RecordBatch<Record> (*read)(Database&, 
 
 }  // namespace
 
-int CheckDataFiles(Database& db, std::ostream& out) {
+int CheckDataFiles(Database& db, std::ostream& out, bool quiet) {
   Findings players{out, PlayerEditor.fileName};
   Findings corpses{out, CorpseEditor.fileName};
   std::string playerSummary = "no file";
@@ -78,14 +78,15 @@ int CheckDataFiles(Database& db, std::ostream& out) {
   const std::string corpseFile = ResolveCorpseFileName(db.DatabasePath);
   if (FileExists(corpseFile)) {
     corpseSummary = Records(CheckRecords(db, ReadCorpseBatch, CorpseFieldTable, corpses));
-  } else {
+  } else if (!quiet) {
     out << corpses.file << " is not there yet, which is normal until the first desecration: no file "
         << EscapeForTerminal(corpseFile) << '\n';
   }
 
   const int found = players.count + corpses.count;
-  out << "Checked " << players.file << " (" << playerSummary << ") and " << corpses.file << " (" << corpseSummary
-      << "): " << found << (found == 1 ? " finding" : " findings") << '\n';
+  if (!quiet)
+    out << "Checked " << players.file << " (" << playerSummary << ") and " << corpses.file << " (" << corpseSummary
+        << "): " << found << (found == 1 ? " finding" : " findings") << '\n';
   return found == 0 ? 0 : 1;
 }
 

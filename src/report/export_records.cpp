@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "console/color_text.h"
+#include "console/utilities.h"
 #include "corpse/corpse_fields.h"
 #include "platform/cp437.h"
 #include "platform/interrupts.h"
@@ -119,10 +120,16 @@ void Export(Database& db, RecordBatch<Record> (*read)(Database&, std::uint64_t, 
 std::string ShownName(const std::string& stored) { return Cp437ToUtf8(StripCodes(stored, true)); }
 
 void ExportRecords(Database& db, ExportFile file, ExportFormat format, std::ostream& out) {
-  if (file == ExportFile::Players)
+  if (file == ExportFile::Players) {
     Export(db, ReadPlayerBatch, PlayerFieldTable, format, out);
-  else
-    Export(db, ReadCorpseBatch, CorpseFieldTable, format, out);
+    return;
+  }
+  // Before the first desecration there is no VARKCORP.DAT, and so no corpse.
+  auto readCorpses = [](Database& d, std::uint64_t first, std::size_t most) {
+    if (!FileExists(ResolveCorpseFileName(d.DatabasePath))) return RecordBatch<CorpseRecord>{};
+    return ReadCorpseBatch(d, first, most);
+  };
+  Export(db, +readCorpses, CorpseFieldTable, format, out);
 }
 
 }  // namespace zv

@@ -2,9 +2,11 @@
 // --export, without touching the terminal; otherwise runs the program on the
 // real terminal and turns every way out (quit, run-time error, Ctrl-Break, a
 // signal) into a restored terminal and the right exit status.
+#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <clocale>
 #include <cstdio>
 #include <iostream>
@@ -15,6 +17,7 @@
 #include "data/runtime_error.h"
 #include "platform/interrupts.h"
 #include "platform/locale_text.h"
+#include "shell/command_line.h"
 #include "shell/shell.h"
 #include "terminal/terminal.h"
 
@@ -32,41 +35,59 @@ std::string ExecutableDirectory() {
 // Every message for stderr goes out through here: a path or a terminal type
 // from outside may hold control bytes, which must reach the terminal as
 // visible escapes, never as a sequence it performs.
-void ReportOnStderr(const std::string& message) { std::cerr << zv::EscapeForTerminal(message) << '\n'; }
+void ReportOnStderr(const std::string& message) { std::cerr << "zeroviro: " << zv::EscapeForTerminal(message) << '\n'; }
 
 void NoteSignal(int signal) { zv::NoteTerminatingSignal(signal); }
 
 // Without the terminal a signal is noted and ends the program between two
-// lock holds, never inside one, so no lock file is left behind.
+// lock holds, never inside one, so no lock file is left behind. (A stop is
+// held back by each hold itself.)
 void NoteTerminatingSignals() {
   struct sigaction action {};
   action.sa_handler = NoteSignal;
   sigemptyset(&action.sa_mask);
-  for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
+  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaction(signal, &action, nullptr);
+}
+
+// Real time for the shell modes. Nothing is held while the lock wait pauses,
+// so a terminating signal ends the program there at once rather than after
+// the wait.
+class ShellClock : public zv::SteadyClock {
+ public:
+  void Sleep(std::uint32_t ms) override {
+    zv::ThrowIfTerminating();
+    SteadyClock::Sleep(ms);
+    zv::ThrowIfTerminating();
+  }
+};
+
+// A standard descriptor closed at start would be given to the next file
+// opened: a data file could become standard output and receive the export.
+// /dev/null takes each closed one before anything is opened.
+bool OpenClosedStandardDescriptors() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    if (open("/dev/null", O_RDWR) != fd) return false;
+  }
+  return true;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (!OpenClosedStandardDescriptors()) {
+    static const char message[] = "zeroviro: /dev/null cannot be opened for a closed standard descriptor\n";
+    (void)!write(2, message, sizeof message - 1);
+    return 71;
+  }
   std::vector<std::string> arguments(argv + 1, argv + argc);
-  // Only as the first argument, like /DEBUG: a later "--version" is one of the
-  // ignored arguments, not a request.
-  if (!arguments.empty() && arguments[0] == "--help") {
-    std::cout << zv::UsageText;
-    return 0;
-  }
-  if (!arguments.empty() && arguments[0] == "--version") {
-    std::cout << "ZEROVIRO v1.10\n";
-    return 0;
-  }
-
   std::setlocale(LC_ALL, "");
   std::string programDir = ExecutableDirectory();
-  if (!arguments.empty() && (arguments[0] == "--check" || arguments[0] == "--export")) {
+  if (zv::ParseCommandLine(arguments).mode != zv::Mode::Editor) {
     NoteTerminatingSignals();
-    zv::SteadyClock clock;
+    ShellClock clock;
     try {
-      return *zv::RunReportMode(arguments, programDir, clock, std::cout, std::cerr);
+      return *zv::RunShellMode(arguments, programDir, clock, std::cout, std::cerr);
     } catch (const zv::Terminated& terminated) {
       zv::ExitBySignal(terminated.signal);
     }
@@ -89,7 +110,7 @@ int main(int argc, char** argv) {
       zv::ExitBySignal(terminated.signal);
     }
   } catch (const std::exception& error) {
-    ReportOnStderr(std::string("zeroviro: ") + error.what());
+    ReportOnStderr(error.what());
     return 1;
   }
 }

@@ -1,109 +1,188 @@
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+
+#include <cerrno>
+#include <exception>
+#include <new>
 #include <optional>
 #include <ostream>
+#include <system_error>
 
 #include "console/utilities.h"
 #include "data/config_file.h"
+#include "data/file_lock.h"
 #include "data/runtime_error.h"
 #include "platform/interrupts.h"
 #include "platform/locale_text.h"
 #include "report/report.h"
+#include "shell/command_line.h"
 #include "shell/shell.h"
 
 namespace zv {
 namespace {
 
-struct ReportRequest {
-  bool check = false;
-  ExportFile file = ExportFile::Players;
-  ExportFormat format = ExportFormat::JsonLines;
+// Exit codes of the shell modes that are not run-time errors (sysexits.h).
+constexpr int UsageExit = 64;
+constexpr int SoftwareExit = 70;
+
+// A line for stderr: the program's name first, and a path from outside shown
+// whole with its control bytes (a NUL too) as visible escapes.
+void Say(std::ostream& err, const std::string& message) { err << "zeroviro: " << EscapeForTerminal(message) << '\n'; }
+
+// Flushes out; a write that failed (a full disk, a closed pipe) is the disk
+// write error, since what was asked for did not arrive.
+int Finish(std::ostream& out, std::ostream& err, int code) {
+  out.flush();
+  // A signal interrupts a write to a slow reader; it is the signal that ends the program.
+  ThrowIfTerminating();
+  if (out) return code;
+  Say(err, RuntimeError(DiskWriteError, "write", "standard output", "the output could not be written").Message());
+  return DiskWriteError;
+}
+
+// What was written before a failure goes out before its message, if it can.
+void FlushBefore(std::ostream& out) noexcept {
+  try {
+    out.flush();
+  } catch (...) {
+  }
+}
+
+struct Refusal {
+  int code;
+  std::string message;
 };
 
-// "--check" alone, or "--export" with one file and at most one format, in
-// any order after it.
-std::optional<ReportRequest> ParseReportArguments(const std::vector<std::string>& arguments) {
-  ReportRequest request;
-  if (arguments[0] == "--check") {
-    request.check = true;
-    return arguments.size() == 1 ? std::optional(request) : std::nullopt;
+std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+
+// The directory a data file's name lies in: "." for the current one.
+std::string DirectoryOf(const std::string& fileName) {
+  std::string directory = DirectoryPart(fileName);
+  return directory.empty() ? "." : directory;
+}
+
+// The data files' names are the configured line followed by "VARKPLAY.DAT",
+// so a mistake in the line would only show as a missing data file. What is
+// wrong with it, if anything.
+std::optional<Refusal> DataDirectoryMistake(const std::string& path) {
+  const std::string names = std::string(ConfigFileName) + " names the data directory ";
+  if (path.find('\0') != std::string::npos)
+    return Refusal{PathNotFound, names + Quoted(path) + ", which holds a NUL byte that no file name can hold"};
+  if (!path.empty() && (path.back() == ' ' || path.back() == '\t'))
+    return Refusal{PathNotFound,
+                   names + Quoted(path) + ", which ends in blanks that would begin the data files' names"};
+  const std::string directory = DirectoryOf(path);
+  struct stat info;
+  if (::stat(directory.c_str(), &info) != 0) {
+    const int err = errno;
+    if (err == ENOENT) return Refusal{PathNotFound, names + Quoted(directory) + ", which does not exist"};
+    if (err == ENOTDIR) return Refusal{PathNotFound, names + Quoted(directory) + ", which is not a directory"};
+    const bool notFound = err == ENAMETOOLONG || err == ELOOP;
+    return Refusal{notFound ? PathNotFound : AccessDenied,
+                   names + Quoted(directory) + ", which cannot be reached: " + std::generic_category().message(err)};
   }
-  bool fileGiven = false, formatGiven = false;
-  for (std::size_t i = 1; i < arguments.size(); ++i) {
-    const std::string& a = arguments[i];
-    if ((a == "players" || a == "corpses") && !fileGiven) {
-      request.file = a == "players" ? ExportFile::Players : ExportFile::Corpses;
-      fileGiven = true;
-    } else if ((a == "--format=json" || a == "--format=csv") && !formatGiven) {
-      request.format = a == "--format=json" ? ExportFormat::JsonLines : ExportFormat::Csv;
-      formatGiven = true;
-    } else {
-      return std::nullopt;
+  if (!S_ISDIR(info.st_mode)) return Refusal{PathNotFound, names + Quoted(directory) + ", which is not a directory"};
+  if (!path.empty() && path.back() != '/' && ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+    return Refusal{PathNotFound, names + Quoted(path) + " without the \"/\" that must end it"};
+  return std::nullopt;
+}
+
+// No one can write on a read-only file system, nor make a lock file there.
+bool OnReadOnlyFileSystem(const std::string& path) {
+  struct statvfs info;
+  return ::statvfs(DirectoryOf(path).c_str(), &info) == 0 && (info.f_flag & ST_RDONLY) != 0;
+}
+
+// A run-time error on a data file's lock file means the lock the game nodes
+// honour could not be taken, whatever the step; said plainly.
+std::string Explained(const RuntimeError& error, const Database& db) {
+  const std::string& name = error.fileName;
+  if (name.empty() || (name != LockFileName(db.PlayerFileName) && name != LockFileName(db.CorpseFileName)))
+    return error.Message();
+  std::string message = "cannot take the lock file " + name + " that the game nodes honour (" + error.operation + ": " +
+                        error.reason + ")";
+  if (error.code == AccessDenied) message += "; it needs the right to create and remove files in " + DirectoryOf(name);
+  return message;
+}
+
+int RunReport(const CommandLine& line, const std::string& programDir, Clock& clock, std::ostream& out,
+              std::ostream& err) {
+  if (!FileExists(ConfigFileName)) {
+    Say(err, std::string("there is no ") + ConfigFileName +
+                 " in the current directory; run zeroviro once here to name the data directory");
+    return FileNotFound;
+  }
+  Database db{clock};
+  try {
+    db.DatabasePath = DatabasePathFromConfig(programDir);
+    if (std::optional<Refusal> mistake = DataDirectoryMistake(db.DatabasePath)) {
+      Say(err, mistake->message);
+      return mistake->code;
     }
+    // These modes only read.
+    db.Access = FileAccess::ReadOnly;
+    if (OnReadOnlyFileSystem(db.DatabasePath)) {
+      db.Access = FileAccess::ReadOnlyWithoutLock;
+      if (!line.quiet)
+        Say(err, "the data directory " + DirectoryOf(db.DatabasePath) +
+                     " is on a read-only file system, where nobody writes and no lock file can be made: read "
+                     "without the lock");
+    }
+    int code = 0;
+    if (line.mode == Mode::Check)
+      code = CheckDataFiles(db, out, line.quiet);
+    else
+      ExportRecords(db, line.file, line.format, out);
+    return Finish(out, err, code);
+  } catch (const RuntimeError& error) {
+    FlushBefore(out);
+    Say(err, Explained(error, db));
+    return error.code;
   }
-  return fileGiven ? std::optional(request) : std::nullopt;
 }
 
 }  // namespace
-
-const char* const UsageText =
-    "Usage: zeroviro [/DEBUG]\n"
-    "       zeroviro --check\n"
-    "       zeroviro --export players|corpses [--format=json|csv]\n"
-    "       zeroviro --help | --version\n"
-    "\n"
-    "Full-screen editor for the Varkhund II player database (VARKPLAY.DAT) and\n"
-    "desecrations database (VARKCORP.DAT), safe to use while game nodes run.\n"
-    "\n"
-    "The data directory is read from ZEROVIRO.CFG in the current directory; when\n"
-    "that file is missing, ZEROVIRO asks for the directory and writes it.\n"
-    "\n"
-    "  /DEBUG      allow the KARN Player # field to be edited (any case)\n"
-    "  --check     check both data files, one line per finding and a summary;\n"
-    "              exit 0 when all is well, 1 when something was found\n"
-    "  --export    write every record of a file to standard output, as JSON\n"
-    "              lines (the default) or as CSV with a header row\n"
-    "  --help      show this text and exit\n"
-    "  --version   show the version and exit\n"
-    "\n"
-    "--check and --export never write to the data files and never ask: without\n"
-    "ZEROVIRO.CFG they say so and exit with 2. Examples:\n"
-    "  17 4 * * *  cd /bbs/doors/varkhund && zeroviro --check || echo \"check the file\"\n"
-    "  zeroviro --export players | jq -s 'sort_by(-.wisdom_points) | .[:10]'   (top ten)\n";
 
 std::string DatabasePathFromConfig(const std::string& programDir) {
   std::string path = ReadFirstLine(ConfigFileName);
   return path == " " ? programDir : path;
 }
 
-std::optional<int> RunReportMode(const std::vector<std::string>& arguments, const std::string& programDir,
-                                 Clock& clock, std::ostream& out, std::ostream& err) {
-  if (arguments.empty() || (arguments[0] != "--check" && arguments[0] != "--export")) return std::nullopt;
-  std::optional<ReportRequest> request = ParseReportArguments(arguments);
-  if (!request) {
+std::optional<int> RunShellMode(const std::vector<std::string>& arguments, const std::string& programDir, Clock& clock,
+                                std::ostream& out, std::ostream& err) {
+  const CommandLine line = ParseCommandLine(arguments);
+  if (line.mode == Mode::Editor) return std::nullopt;
+  if (!line.error.empty()) {
+    Say(err, line.error);
     err << UsageText;
-    return 64;
+    return UsageExit;
   }
-  if (!FileExists(ConfigFileName)) {
-    err << "zeroviro: there is no " << ConfigFileName
-        << " in the current directory; run zeroviro once here to name the data directory\n";
-    return 2;
-  }
-  Database db{clock};
+  // Whatever goes wrong ends in a message and an exit code, never in an abort.
   try {
-    db.DatabasePath = DatabasePathFromConfig(programDir);
-    int code = 0;
-    if (request->check)
-      code = CheckDataFiles(db, out);
-    else
-      ExportRecords(db, request->file, request->format, out);
-    out.flush();
-    // A signal interrupts a write to a slow reader; it is the signal that ends the program.
-    ThrowIfTerminating();
-    if (!out) throw RuntimeError(DiskWriteError, "write", "standard output", "the output could not be written");
-    return code;
-  } catch (const RuntimeError& error) {
-    out.flush();
-    err << EscapeForTerminal(error.Message()) << '\n';
-    return error.code;
+    switch (line.mode) {
+      case Mode::Help:
+        out << UsageText;
+        return Finish(out, err, 0);
+      case Mode::Version:
+        out << "ZEROVIRO v1.10\n";
+        return Finish(out, err, 0);
+      default:
+        return RunReport(line, programDir, clock, out, err);
+    }
+  } catch (const Terminated&) {
+    throw;  // main ends the program by the signal
+  } catch (const std::bad_alloc&) {
+    FlushBefore(out);
+    Say(err, "out of memory");
+    return SoftwareExit;
+  } catch (const std::exception& error) {
+    FlushBefore(out);
+    Say(err, std::string("unexpected failure: ") + error.what());
+    return SoftwareExit;
+  } catch (...) {
+    FlushBefore(out);
+    Say(err, "unexpected failure");
+    return SoftwareExit;
   }
 }
 

@@ -17,16 +17,15 @@ constexpr const char* ReleaseDate = "October 31th, 2007.";
 // exit code. arguments excludes the program name.
 int RunProgram(Machine& m, const std::vector<std::string>& arguments, const std::string& programDir);
 
-// What --help shows; also what a wrong command line gets on stderr.
-extern const char* const UsageText;
-
-// "--check" and "--export ...": the modes for a sysop's scripts, run without
-// the terminal. Nothing when the arguments ask for neither; otherwise the
-// exit code, after the results on out and any message on err: 64 for a
-// wrong command line, 2 without ZEROVIRO.CFG, a run-time error's number when
-// a file could not be read.
-std::optional<int> RunReportMode(const std::vector<std::string>& arguments, const std::string& programDir,
-                                 Clock& clock, std::ostream& out, std::ostream& err);
+// The modes for a sysop's scripts and cron (--help, --version, --check,
+// --export), run without the terminal. Nothing when the command line is one
+// for the editor; otherwise the exit code, after the results on out and any
+// message on err: 64 for a wrong command line, 2 without ZEROVIRO.CFG, 3
+// when the data directory it names is not there, a run-time error's number
+// when a file could not be read or its lock not taken, 70 for anything
+// unforeseen. A terminating signal unwinds as zv::Terminated.
+std::optional<int> RunShellMode(const std::vector<std::string>& arguments, const std::string& programDir, Clock& clock,
+                                std::ostream& out, std::ostream& err);
 
 // DatabasePath as ZEROVIRO.CFG in the current directory names it ("" is the
 // current directory, one blank the program's own).

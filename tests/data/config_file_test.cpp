@@ -32,11 +32,12 @@ TEST(AddTrailingBackslash, AppendsASlashUnlessTheTextEndsInASeparator) {
   for (const Case& c : cases) EXPECT_EQ(AddTrailingBackslash(c.path), c.expected) << c.path;
 }
 
-TEST(ReadFirstLine, TakesTheBytesBeforeTheFirstLineEndUpTo255) {
+TEST(ReadFirstLine, TakesTheBytesBeforeTheFirstLineEndWhole) {
   struct Case {
     const char* what;
     std::string content, expected;
   };
+  const std::string bom = "\xef\xbb\xbf";
   const std::vector<Case> cases = {
       {"CR LF", "/srv/igm/\r\n", "/srv/igm/"},
       {"LF", "/srv/igm/\n", "/srv/igm/"},
@@ -46,14 +47,31 @@ TEST(ReadFirstLine, TakesTheBytesBeforeTheFirstLineEndUpTo255) {
       {"one blank", " \r\n", " "},
       {"two blanks kept", "  \r\n", "  "},
       {"later lines ignored", "first\r\nsecond\r\n", "first"},
-      {"cut at 255", std::string(300, 'x') + "\r\nnext\r\n", std::string(255, 'x')},
-      {"exactly 255", std::string(255, 'y') + "\r\n", std::string(255, 'y')},
+      {"longer than 255, whole", std::string(300, 'x') + "\r\nnext\r\n", std::string(300, 'x')},
+      {"the longest a path can be", std::string(4095, 'y') + "\r\n", std::string(4095, 'y')},
       {"CP437 bytes", "/srv/ig\x82/\r\n", "/srv/ig\x82/"},
+      {"a byte-order mark skipped", bom + "/srv/igm/\r\n", "/srv/igm/"},
+      {"a byte-order mark alone", bom, ""},
+      {"a byte-order mark before a blank", bom + " \r\n", " "},
+      {"a byte-order mark later kept", "/srv/" + bom + "/\r\n", "/srv/" + bom + "/"},
+      {"two thirds of a mark kept", "\xef\xbb/srv/\r\n", "\xef\xbb/srv/"},
   };
   TempDir dir;
   for (const Case& c : cases) {
     dir.Write("ZEROVIRO.CFG", c.content);
     EXPECT_EQ(ReadFirstLine(dir / "ZEROVIRO.CFG"), c.expected) << c.what;
+  }
+}
+
+TEST(ReadFirstLine, ALineLongerThanAnyPathIsRefusedNotCut) {
+  TempDir dir;
+  dir.Write("ZEROVIRO.CFG", std::string(4096, 'z') + "\r\n");
+  try {
+    ReadFirstLine(dir / "ZEROVIRO.CFG");
+    FAIL() << "a line of 4096 bytes was taken";
+  } catch (const RuntimeError& error) {
+    EXPECT_EQ(error.code, PathNotFound);
+    EXPECT_EQ(error.reason, "its first line is longer than 4095 bytes, longer than any path");
   }
 }
 

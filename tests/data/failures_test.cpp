@@ -122,6 +122,60 @@ TEST_F(Failures, AReadOnlyFileIsAccessDeniedForReadsAndWritesAndStaysUnchanged) 
   }
 }
 
+// What a mode that only reads needs: an account that may read the file but
+// not write it reads it, under the lock, and leaves nothing behind.
+TEST_F(Failures, ReadOnlyAccessReadsAFileTheUserMayOnlyRead) {
+  WritePlayerFile(players, DemoPlayers());
+  ASSERT_EQ(::chmod(dir.path().c_str(), 0777), 0);
+  ASSERT_EQ(::chmod(players.c_str(), 0444), 0);
+  const Bytes before = ReadBytes(players);
+  db.Access = FileAccess::ReadOnly;
+  struct Case {
+    const char* name;
+    std::function<void(Database&)> op;
+    const char* outcome;
+  };
+  const std::vector<Case> cases = {
+      {"ReadCurrentPlayer", [](Database& d) { ReadCurrentPlayer(d); }, "returned"},
+      {"ReadPlayerAt", [](Database& d) { ReadPlayerAt(d, 1); }, "returned"},
+      {"CountPlayers", [](Database& d) { CountPlayers(d); }, "returned"},
+      {"ReadPlayerBatch", [](Database& d) { ReadPlayerBatch(d, 0); }, "returned"},
+      // Not what these modes do, but it must not slip through either.
+      {"WriteCurrentPlayer",
+       [](Database& d) {
+         ReadCurrentPlayer(d);
+         d.CurrentPlayer.WisdomPoints += 1;
+         WriteCurrentPlayer(d);
+       },
+       ""},
+  };
+  for (const Case& c : cases) {
+    test::ChildOutcome outcome = test::RunInChild([&] {
+      test::BecomeOrdinaryUser();
+      c.op(db);
+    });
+    if (*c.outcome) {
+      EXPECT_EQ(outcome.other, c.outcome) << c.name;
+    } else {
+      EXPECT_TRUE(outcome.threwRuntimeError) << c.name << ": " << outcome.other;
+    }
+    EXPECT_EQ(ReadBytes(players), before) << c.name;
+    EXPECT_EQ(ListDirectory(dir.path()), Names{"VARKPLAY.DAT"}) << c.name;
+  }
+}
+
+// On a read-only file system no lock file can be made, and none is tried.
+TEST_F(Failures, ReadingWithoutTheLockMakesNoLockFile) {
+  WritePlayerFile(players, DemoPlayers());
+  db.Access = FileAccess::ReadOnlyWithoutLock;
+  test::LockHolder node(dir / "VARKPLAY.DAX");  // would be waited for 3 s, then taken over
+  RecordBatch<PlayerRecord> batch = ReadPlayerBatch(db, 0);
+  EXPECT_EQ(batch.records.size(), DemoPlayers().size());
+  EXPECT_EQ(clock.sleeps, 0) << "no wait for a lock";
+  EXPECT_EQ(db.LockTakeovers, 0);
+  EXPECT_TRUE(test::EntryExists(dir / "VARKPLAY.DAX")) << "the node's lock stays";
+}
+
 TEST_F(Failures, ADirectoryWhereNoLockCanBeMadeIsAccessDenied) {
   WritePlayerFile(players, DemoPlayers());
   ASSERT_EQ(::chmod(players.c_str(), 0666), 0);

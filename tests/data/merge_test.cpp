@@ -2,8 +2,11 @@
 // edited take the new values, every other field keeps what the file holds
 // now, so no change of a node is lost.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <functional>
 
 #include "data/database.h"
@@ -283,6 +286,52 @@ TEST_F(Merge, AWriteThatChangesNothingIsNotLookedAtAgain) {
   ASSERT_TRUE(WriteCurrentPlayer(db));
   EXPECT_EQ(clock.sleeps, 0);
   EXPECT_EQ(PlayerInFile(2), DemoPlayers()[2]);
+}
+
+}  // namespace
+}  // namespace zv
+
+namespace zv {
+namespace {
+
+// Where the stop signal was handled: inside the hold or after it.
+volatile std::sig_atomic_t g_stops = 0;
+volatile std::sig_atomic_t g_lockStoodAtStop = 0;
+const char* g_lockPath = nullptr;
+
+void NoteStop(int) {
+  struct stat info;
+  g_lockStoodAtStop = ::lstat(g_lockPath, &info) == 0;
+  g_stops = g_stops + 1;
+}
+
+// A process stopped while it holds the lock would lose it to a game node's
+// takeover after 3 s, and then remove the node's lock as its own: a stop
+// that comes inside a hold waits until the lock is released.
+TEST_F(Merge, AStopInsideTheHoldTakesEffectOnceTheLockIsReleased) {
+  const std::string lock = dir / "VARKPLAY.DAX";
+  g_lockPath = lock.c_str();
+  g_stops = 0;
+  struct sigaction noting {
+  }, previous{};
+  noting.sa_handler = NoteStop;
+  sigemptyset(&noting.sa_mask);
+  ASSERT_EQ(::sigaction(SIGTSTP, &noting, &previous), 0);
+  const RecordFileFormat format{"VARKPLAY.DAT", PlayerRecord::Size, PlayerFields};
+  const PlayerBytes edited = Encode(DemoPlayers()[0]);
+  PlayerBytes merged{};
+  int takeovers = 0;
+  int stopsInsideTheHold = -1;
+  RecordEdit edit{edited, nullptr, 0, 0, {}};
+  ASSERT_TRUE(WriteRecordMerged({clock, takeovers}, players, format, 2, edit, merged, {}, [&] {
+    ::raise(SIGTSTP);
+    stopsInsideTheHold = g_stops;
+  }));
+  ::sigaction(SIGTSTP, &previous, nullptr);
+  EXPECT_EQ(stopsInsideTheHold, 0);
+  EXPECT_EQ(g_stops, 1);
+  EXPECT_FALSE(g_lockStoodAtStop) << "stopped holding the lock";
+  EXPECT_FALSE(test::EntryExists(lock));
 }
 
 }  // namespace

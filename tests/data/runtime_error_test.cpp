@@ -15,6 +15,12 @@ TEST(RuntimeError, MessageNamesNumberOperationFileAndReason) {
   EXPECT_EQ(std::string(error.what()), error.Message());
 }
 
+TEST(RuntimeError, AMessageHoldsANameWithANulByteWhole) {
+  const std::string name = std::string("/x/VARKPLAY.DAT") + '\0' + "VARKPLAY.DAT";
+  RuntimeError error(3, "open", name, "the name holds a NUL byte");
+  EXPECT_EQ(error.Message(), "Runtime error 3: open of " + name + ": the name holds a NUL byte");
+}
+
 TEST(RuntimeError, SystemErrorsGetTheDosNumbers) {
   test::TempDir dir;
   struct Case {

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -80,7 +81,7 @@ TEST(CommandLine, HelpMatchesTheManualSynopsis) {
   std::vector<std::string> synopsis = ManualSynopsis();
   ASSERT_EQ(synopsis.size(), 4u);
   EXPECT_EQ(synopsis[0], "zeroviro [/DEBUG]");
-  EXPECT_EQ(synopsis[1], "zeroviro --check");
+  EXPECT_EQ(synopsis[1], "zeroviro --check [-q]");
   EXPECT_EQ(synopsis[2], "zeroviro --export players|corpses [--format=json|csv]");
   EXPECT_EQ(synopsis[3], "zeroviro --help | --version");
   std::istringstream usage(out.text);
@@ -153,13 +154,106 @@ TEST(CommandLine, CheckAndExportAnswerWithoutATerminal) {
   ScriptRun wrong = RunInDirectory(dir.path(), "--export everything");
   EXPECT_EQ(wrong.status, 64);
   EXPECT_EQ(wrong.out, "");
-  EXPECT_TRUE(wrong.err.starts_with("Usage: zeroviro")) << wrong.err;
+  EXPECT_TRUE(wrong.err.starts_with("zeroviro: --export takes players or corpses, not \"everything\"\nUsage: zeroviro"))
+      << wrong.err;
 
   std::remove((dir / "ZEROVIRO.CFG").c_str());
   ScriptRun unconfigured = RunInDirectory(dir.path(), "--check");
   EXPECT_EQ(unconfigured.status, 2);
   EXPECT_NE(unconfigured.err.find("ZEROVIRO.CFG"), std::string::npos);
   EXPECT_FALSE(zv::test::FileExistsIn(dir, "ZEROVIRO.CFG")) << "never asked for, never written";
+}
+
+// A mistyped option used to start the editor, which in cron says it needs a
+// terminal and exits 1, as --check does for a finding.
+TEST(CommandLine, AnythingBeginningWithADashIsAnOptionOrAUsageError) {
+  zv::test::TempDir dir;
+  dir.Write("ZEROVIRO.CFG", dir.path() + "/\r\n");
+  zv::WritePlayerFile(dir / "VARKPLAY.DAT", zv::DemoPlayers());
+  struct Case {
+    const char* arguments;
+    int status;
+    std::string err;  // its first line
+  };
+  const std::vector<Case> cases = {
+      {"--chek", 64, "zeroviro: \"--chek\" is not an option of zeroviro"},
+      {"--CHECK", 64, "zeroviro: \"--CHECK\" is not an option of zeroviro"},
+      {"--export=players", 64, "zeroviro: \"--export=players\" is not an option of zeroviro"},
+      {"-q", 64, "zeroviro: -q goes with --check"},
+      {"-h", 0, ""},
+      {"--format=csv --export players", 0, ""},
+      {"--check -q", 1, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    ScriptRun run = RunInDirectory(dir.path(), c.arguments);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.err.substr(0, run.err.find('\n')), c.err);
+    if (c.status == 64) {
+      EXPECT_NE(run.err.find("Usage: zeroviro"), std::string::npos);
+    }
+    EXPECT_EQ(run.err.find("terminal"), std::string::npos) << "the editor was started";
+  }
+}
+
+TEST(CommandLine, AMistakeInTheConfiguredDirectoryIsNamedNotTakenForAMissingFile) {
+  zv::test::TempDir dir;
+  dir.Write("ZEROVIRO.CFG", dir.path() + "/data/\r\n");  // no such directory
+  for (const char* arguments : {"--check", "--export players"}) {
+    SCOPED_TRACE(arguments);
+    ScriptRun run = RunInDirectory(dir.path(), arguments);
+    EXPECT_EQ(run.status, 3);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err,
+              "zeroviro: ZEROVIRO.CFG names the data directory \"" + dir.path() + "/data/\", which does not exist\n");
+  }
+}
+
+// With a standard descriptor closed, the next file opened would take its
+// number: a data file could have become standard output.
+TEST(CommandLine, ClosedStandardDescriptorsAreOpenedOnDevNull) {
+  zv::test::TempDir dir;
+  dir.Write("ZEROVIRO.CFG", dir.path() + "/\r\n");
+  zv::WritePlayerFile(dir / "VARKPLAY.DAT", zv::DemoPlayers());
+  const std::string players = dir.Read("VARKPLAY.DAT");
+  struct Case {
+    const char* redirections;
+    const char* arguments;
+    int status;
+  };
+  const std::vector<Case> cases = {
+      {">&-", "--export players", 0},
+      {">&- 2>&- <&-", "--export players", 0},
+      {"<&-", "--check -q", 1},
+      {"2>&- >&-", "--chek", 64},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.arguments) + " " + c.redirections);
+    const std::string command =
+        "cd '" + dir.path() + "' && " + ZEROVIRO_BINARY + " " + c.arguments + " " + c.redirections;
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), c.status);
+    EXPECT_EQ(dir.Read("VARKPLAY.DAT"), players);
+    EXPECT_FALSE(zv::test::FileExistsIn(dir, "VARKPLAY.DAX"));
+  }
+}
+
+TEST(CommandLine, HelpAndVersionReportAnAnswerThatCouldNotBeWritten) {
+  for (const char* arguments : {"--help", "--version"}) {
+    SCOPED_TRACE(arguments);
+    // stderr to the pipe read here, stdout to a device that is always full
+    const std::string command = std::string(ZEROVIRO_BINARY) + " " + arguments + " </dev/null 2>&1 >/dev/full";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_TRUE(pipe);
+    std::string err;
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, pipe)) err += buffer;
+    const int status = pclose(pipe);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 101);
+    EXPECT_EQ(err, "zeroviro: Runtime error 101: write of standard output: the output could not be written\n");
+  }
 }
 
 TEST(CommandLine, WithoutATerminalTheProgramSaysSoAndFails) {

@@ -380,7 +380,8 @@ TEST(HostileInput, ADataFileThatIsNoFileEndsWithTheRunTimeErrorOnARestoredTermin
     // The message, as long as it is, wraps at the window's edge.
     std::string rows;
     for (int row = 1; row <= app.Rows(); ++row) rows += app.RowText(row);
-    const std::string message = "Runtime error " + std::to_string(c.code) + ": open of " + path + ": " + c.reason;
+    const std::string message =
+        "zeroviro: Runtime error " + std::to_string(c.code) + ": open of " + path + ": " + c.reason;
     EXPECT_TRUE(rows.starts_with(message)) << app.Dump();
     std::string lock = path;
     lock.back() = 'X';

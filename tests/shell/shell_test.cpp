@@ -235,6 +235,7 @@ TEST(Configuration, FirstLineNamesTheDataDirectory) {
       {"  \r\n", "  VARKPLAY.DAT"},
       {"", "VARKPLAY.DAT"},
       {"\r\n", "VARKPLAY.DAT"},
+      {"\xef\xbb\xbf/windows/editor/\r\n", "/windows/editor/VARKPLAY.DAT"},  // its byte-order mark skipped
   };
   for (const auto& [file, lookedFor] : cases) {
     TempDir dir;

@@ -1,0 +1,32 @@
+// What the command line asks for. A first argument that begins with "-" makes
+// the whole line one for the shell modes (--help, --version, --check,
+// --export), where every argument that begins with "-" must be one of their
+// options; any other line starts the editor, which looks only at /DEBUG.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "report/report.h"
+
+namespace zv {
+
+enum class Mode { Editor, Help, Version, Check, Export };
+
+struct CommandLine {
+  Mode mode = Mode::Editor;
+  // What is wrong with a shell mode's line, if anything: such a line gets
+  // this and the usage on stderr, whatever its mode.
+  std::string error;
+  bool quiet = false;  // --check: findings only
+  ExportFile file = ExportFile::Players;
+  ExportFormat format = ExportFormat::JsonLines;
+};
+
+// arguments excludes the program name.
+CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
+
+// What --help shows; also what a wrong command line gets on stderr.
+extern const char* const UsageText;
+
+}  // namespace zv
