@@ -300,6 +300,7 @@ void Terminal::Impl::Start() {
     scheme.emplace(COLORS, COLOR_PAIRS);
     for (const ColorPair& p : scheme->Pairs())
       init_pair(static_cast<short>(p.pair), static_cast<short>(p.foreground), static_cast<short>(p.background));
+    if (scheme->PairZeroIsBlackOnBlack()) assume_default_colors(COLOR_BLACK, COLOR_BLACK);
   } else {
     scheme.emplace(0, 0);
   }
@@ -363,7 +364,7 @@ void Terminal::Impl::ShowCursor(bool visible) {
 
 void Terminal::Impl::ShowNotice() {
   werase(stdscr);
-  wattrset(stdscr, A_NORMAL);
+  wattrset(stdscr, static_cast<int>(COLOR_PAIR(scheme->StyleOf(MakeAttribute(LightGray, Black)).pair)));
   int row = 0;
   for (const std::string& line : SmallWindowNotice(COLS, LINES)) mvwaddstr(stdscr, row++, 0, line.c_str());
   ShowCursor(false);
