@@ -270,6 +270,26 @@ TEST(Signals, AKilledProgramLeavesOneLockWhichTheNextStartTakesOver) {
   EXPECT_EQ(install.dir.Read("data/VARKPLAY.DAT"), before);
 }
 
+// A crash inside a record operation ends the program there: the terminal is
+// put back, and the lock file stays, as after SIGKILL, for the next start to
+// take over (above).
+TEST(Signals, ACrashInsideALockHoldRestoresTheTerminalAndLeavesTheLock) {
+  Installation install;
+  ASSERT_NO_FATAL_FAILURE(WriteLongPlayerFile(install.data + "/VARKPLAY.DAT"));
+  const std::string before = install.dir.Read("data/VARKPLAY.DAT");
+  PtySession app = Start(install.dir, {}, [](PtySession::Options& o) { o.coreSizeLimit = RLIM_INFINITY; });
+  ASSERT_TRUE(SearchUnderWay(app));
+  ASSERT_TRUE(StopInsideAHold(app, install.data + "/VARKPLAY.DAX")) << app.Dump();
+  app.Kill(SIGSEGV);
+  app.Kill(SIGCONT);
+  EXPECT_EQ(app.WaitExit(), ExitStatus::Signal(SIGSEGV));
+  EXPECT_TRUE(TerminalRestored(app));
+  EXPECT_TRUE(PrivateModesPutBack(app));
+  EXPECT_EQ(Entries(install.data), (Names{"VARKPLAY.DAT", "VARKPLAY.DAX"}));
+  EXPECT_EQ(Entries(install.dir.path()), (Names{"ZEROVIRO.CFG", "data"})) << "a core file left behind";
+  EXPECT_EQ(install.dir.Read("data/VARKPLAY.DAT"), before);
+}
+
 // A write the system refuses ends the program with the run-time error, the
 // terminal restored, the file as it was to the last byte and no lock left.
 // "E" writes the shown record at once (it turns the fairy flag).
