@@ -5,7 +5,9 @@
 //     `dialog --msgbox` drawing its box in the same pseudo-terminal size;
 //   - terminal traffic: bytes the terminal receives for a "]" step between
 //     two similar players, against the editor screen's full first draw,
-//     with TERM=xterm (8 colours described) and xterm-256color;
+//     for TERM = xterm, xterm-color, xterm-256color, screen, tmux-256color,
+//     linux and vt100, and every sequence of the session that the TERM's
+//     description does not define;
 //   - CPU share of a wait for a lock file nobody removes (the 3-second
 //     takeover), on a real clock;
 //   - search scan rate over 10,000 players without a hit, each run of
@@ -15,6 +17,7 @@
 //   - peak resident memory of an editing session of the real program.
 // Usage: benchmark [start-up runs]   (41 when not given)
 //        benchmark search            (the search figures alone)
+//        benchmark terminals         (the editing sessions alone)
 // Exit code 0 when every goal is met, 1 when one is missed, 2 when a
 // measurement could not be made.
 #include <fcntl.h>
@@ -45,6 +48,7 @@
 #include "editor/program.h"
 #include "player/player_parts.h"
 #include "pty_session.h"
+#include "sequences.h"
 
 // ------------------------------------------------------- lock hold times
 // The benchmark is linked with --wrap=open,--wrap=unlink (see CMakeLists.txt),
@@ -333,6 +337,20 @@ void EditingSession(const std::string& term) {
   if (peakKb < 0) throw Failure("VmHWM not found in /proc/<pid>/status");
   Report("peak resident memory of an editing session, " + term, Format("%.2f MB", static_cast<double>(peakKb) / 1024),
          "under 8 MB", peakKb < 8 * 1024);
+
+  // Everything the session sent, start to exit. xterm's private modes are
+  // sent on purpose to the terminals that understand them; anything else
+  // outside the description is listed.
+  std::string ours, others;
+  for (const std::string& sequence : SequencesOutsideDescription(term, app.Output())) {
+    bool privateMode = false;
+    for (const char* mode : {"1000", "1002", "1003", "1005", "1006", "1015", "1036", "1039", "2004"})
+      privateMode = privateMode || sequence.starts_with(std::string("\033[?") + mode);
+    std::string& list = privateMode ? ours : others;
+    list += (list.empty() ? "" : " ") + Printable(sequence);
+  }
+  ReportReference("  outside the description, " + term, others.empty() ? "nothing" : others);
+  ReportReference("  xterm private modes, " + term, ours.empty() ? "none" : ours);
 }
 
 double CpuSeconds() {
@@ -451,9 +469,10 @@ void FullFileSearch() {
 int main(int argc, char** argv) {
   using namespace zv::bench;
   const bool searchOnly = argc > 1 && std::string(argv[1]) == "search";
-  int runs = argc > 1 && !searchOnly ? std::atoi(argv[1]) : 41;
+  const bool terminalsOnly = argc > 1 && std::string(argv[1]) == "terminals";
+  int runs = argc > 1 && !searchOnly && !terminalsOnly ? std::atoi(argv[1]) : 41;
   if (runs < 1) {
-    std::fprintf(stderr, "Usage: benchmark [start-up runs] | benchmark search\n");
+    std::fprintf(stderr, "Usage: benchmark [start-up runs] | benchmark search | benchmark terminals\n");
     return 2;
   }
   std::printf("ZEROVIRO benchmark: %s build, %ld CPUs, terminal 80 x 25 (xterm-256color unless named)\n\n",
@@ -461,14 +480,16 @@ int main(int argc, char** argv) {
               sysconf(_SC_NPROCESSORS_ONLN));
   PrintLine("measure", "result", "goal", "");
   try {
+    if (!searchOnly && !terminalsOnly) StartUp(runs);
     if (!searchOnly) {
-      StartUp(runs);
-      EditingSession("xterm");
-      EditingSession("xterm-256color");
-      StaleLockWait();
+      for (const char* term : {"xterm", "xterm-color", "xterm-256color", "screen", "tmux-256color", "linux", "vt100"})
+        EditingSession(term);
     }
-    SearchScan();
-    FullFileSearch();
+    if (!searchOnly && !terminalsOnly) StaleLockWait();
+    if (!terminalsOnly) {
+      SearchScan();
+      FullFileSearch();
+    }
   } catch (const Failure& failure) {
     std::fprintf(stderr, "benchmark: %s\n", failure.what());
     return 2;
