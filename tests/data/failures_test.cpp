@@ -26,10 +26,10 @@ using Operation = std::pair<const char*, std::function<void(Database&)>>;
 const std::vector<Operation>& RecordOperations() {
   static const std::vector<Operation> operations = {
       {"ReadCurrentPlayer", [](Database& db) { ReadCurrentPlayer(db); }},
-      {"ReadPlayerAt", [](Database& db) { ReadPlayerAt(db, 0); }},
+      {"ReadPlayerBatch", [](Database& db) { ReadPlayerBatch(db, 0); }},
       {"WriteCurrentPlayer", [](Database& db) { WriteCurrentPlayer(db); }},
       {"ReadCurrentCorpse", [](Database& db) { ReadCurrentCorpse(db); }},
-      {"ReadCorpseAt", [](Database& db) { ReadCorpseAt(db, 0); }},
+      {"ReadCorpseBatch", [](Database& db) { ReadCorpseBatch(db, 0); }},
       {"WriteCurrentCorpse", [](Database& db) { WriteCurrentCorpse(db); }},
   };
   return operations;
@@ -101,7 +101,7 @@ TEST_F(Failures, AReadOnlyFileIsAccessDeniedForReadsAndWritesAndStaysUnchanged) 
   const Bytes before = ReadBytes(players);
   const std::vector<Operation> operations = {
       {"ReadCurrentPlayer", [](Database& d) { ReadCurrentPlayer(d); }},
-      {"ReadPlayerAt", [](Database& d) { ReadPlayerAt(d, 1); }},
+      {"ReadPlayerBatch", [](Database& d) { ReadPlayerBatch(d, 1); }},
       {"CountPlayers", [](Database& d) { CountPlayers(d); }},
       {"WriteCurrentPlayer", [](Database& d) {
          d.CurrentPlayer = DemoPlayers()[5];
