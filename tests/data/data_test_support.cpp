@@ -121,62 +121,6 @@ void LockHolder::Release() {
   if (ReadOne(fromChild_) != 'r') throw std::runtime_error("the lock holder did not answer");
 }
 
-BusyNode::BusyNode(const std::string& lockPath, int everyMs) {
-  int up[2];
-  if (::pipe(up) != 0) throw std::runtime_error("pipe");
-  pid_ = ::fork();
-  if (pid_ < 0) throw std::runtime_error("fork");
-  if (pid_ == 0) {
-    ::close(up[0]);
-    // Ends at SIGTERM, between two turns.
-    static volatile sig_atomic_t stop = 0;
-    struct sigaction action {};
-    action.sa_handler = [](int) { stop = 1; };
-    ::sigaction(SIGTERM, &action, nullptr);
-    int stolen = 0;
-    bool held = false;
-    auto take = [&] {
-      while (!stop) {
-        int fd = ::open(lockPath.c_str(), O_CREAT | O_EXCL | O_WRONLY, 0666);
-        if (fd >= 0) {
-          ::close(fd);
-          held = true;
-          return;
-        }
-        ::usleep(1000);  // another program holds it: wait as a node does
-      }
-    };
-    take();
-    WriteAllTo(up[1], "s");
-    while (!stop) {
-      const timespec pause{0, everyMs * 1000000L};
-      ::nanosleep(&pause, nullptr);
-      if (::unlink(lockPath.c_str()) != 0 && errno == ENOENT) ++stolen;
-      held = false;
-      take();
-    }
-    if (held) ::unlink(lockPath.c_str());
-    WriteAllTo(up[1], std::to_string(stolen));
-    ::_exit(0);
-  }
-  ::close(up[1]);
-  fromChild_ = up[0];
-  if (ReadOne(fromChild_) != 's') throw std::runtime_error("the busy node could not take " + lockPath);
-}
-
-int BusyNode::Stop() {
-  if (pid_ > 0) {
-    ::kill(pid_, SIGTERM);
-    stolen_ = std::stoi("0" + ReadAllFrom(fromChild_));
-    ::waitpid(pid_, nullptr, 0);
-    ::close(fromChild_);
-    pid_ = -1;
-  }
-  return stolen_;
-}
-
-BusyNode::~BusyNode() { Stop(); }
-
 void SetDirectoryTime(const std::string& dir, FileTimeNs time) {
   const timespec at{static_cast<time_t>(time / 1000000000), static_cast<long>(time % 1000000000)};
   const timespec times[2] = {at, at};

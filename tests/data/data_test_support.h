@@ -44,25 +44,6 @@ class LockHolder {
   int fromChild_ = -1;
 };
 
-// A second process that plays a busy game node honouring the lock: it holds
-// the lock file, and every `everyMs` it removes it and at once creates it
-// again (exclusively), until stopped. It never removes a lock it did not make.
-class BusyNode {
- public:
-  BusyNode(const std::string& lockPath, int everyMs);
-  ~BusyNode();  // stops the node if Stop was not called
-  BusyNode(const BusyNode&) = delete;
-  BusyNode& operator=(const BusyNode&) = delete;
-  // Stops the node, its lock removed. How many times it found its lock gone
-  // when it went to remove it: removed by someone else while it held it.
-  int Stop();
-
- private:
-  pid_t pid_ = -1;
-  int fromChild_ = -1;
-  int stolen_ = -1;
-};
-
 // Sets the modification time of a directory, as a change made then would
 // have left it.
 void SetDirectoryTime(const std::string& dir, FileTimeNs time);

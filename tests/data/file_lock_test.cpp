@@ -14,6 +14,7 @@
 #include "data/runtime_error.h"
 #include "data_test_support.h"
 #include "platform/interrupts.h"
+#include "support/busy_node.h"
 #include "support/temp_dir.h"
 
 namespace zv {
