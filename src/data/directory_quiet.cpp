@@ -19,7 +19,10 @@ FileTimeNs FileTimeUnit(FileTimeNs stamp) { return stamp % Second == 0 ? 2 * Sec
 
 std::optional<FileTimeNs> NoteHoldStart(DirectoryQuiet& memory, const std::string& directory,
                                         std::optional<FileTimeNs> before) {
-  if (memory.directory != directory) memory = {directory, std::nullopt, std::nullopt, std::nullopt};
+  if (memory.directory != directory) {
+    memory = DirectoryQuiet{};
+    memory.directory = directory;
+  }
   std::optional<FileTimeNs> last;
   if (before && memory.afterOwnRelease == before) {
     // Nobody else has changed the directory since this program's release,
@@ -37,11 +40,12 @@ void NoteOwnRelease(DirectoryQuiet& memory, std::optional<FileTimeNs> after, Fil
   memory.afterOwnRelease = after;
   memory.hiddenUntil.reset();
   if (!after) return;
-  // A later change gets a later time when this one is finer than the clock's
-  // tick (a file system that stamps a directory after a look at it finely),
-  // or when its unit has run out by now; otherwise it may share this time.
+  if (*after > coarseNow) memory.stampsFinely = true;
+  // A change after this look gets a later time on a file system that stamps
+  // finely after a look, or once the unit of this time has run out;
+  // otherwise it may share this time.
   const FileTimeNs end = *after + FileTimeUnit(*after);
-  if (*after <= coarseNow && coarseNow < end) memory.hiddenUntil = end;
+  if (!memory.stampsFinely && coarseNow < end) memory.hiddenUntil = end;
 }
 
 std::uint32_t QuietWaitMs(std::optional<FileTimeNs> lastForeignChange, FileTimeNs now) {

@@ -47,6 +47,10 @@ struct DirectoryQuiet {
   // Until when a change of another program may have been stamped with that
   // same time (its unit of time had not run out when it was read).
   std::optional<FileTimeNs> hiddenUntil;
+  // The directory has been seen with a time later than the coarse clock
+  // then: its file system stamps a change made after a look at it finely
+  // (Linux's fine-grained times), so a later change always gets a later time.
+  bool stampsFinely = false;
 };
 
 // How long after the time it records a change may have been made: the

@@ -100,13 +100,13 @@ struct LockWait {
 };
 
 // Waits while a lock file stands for the data file, looking every LockPollMs
-// (clock.Sleep: nothing else acts during these pauses, so no suspension can
-// make the wait look longer than it was). A lock file that stays the same
-// file for LockTimeoutMs is taken for a leftover: it is removed (never
-// following a link) and counted in *takeovers. A lock that keeps being
-// removed and made again belongs to a live program and is never removed;
-// once the wait has lasted LockBusyNoticeMs the observer is told, and pauses
-// through it. When no lock stands, reads the directory's time, then creates
+// (clock.Sleep: neither Ctrl+C nor a suspension acts in these pauses). A
+// lock file that stays the same file for LockTimeoutMs is taken for a
+// leftover: it is removed (never following a link) and counted in
+// *takeovers. A lock that keeps being removed and made again belongs to a
+// live program and is never removed; once the wait has lasted
+// LockBusyNoticeMs the observer is told, and the pauses from then on are its
+// own. When no lock stands, reads the directory's time, then creates
 // names.lock atomically (it must not exist yet, and a link there is never
 // followed); when another program creates it first, the wait goes on.
 // beforeCreate, when given, runs between a look that found no lock and the

@@ -12,7 +12,7 @@
 ;
 ; Command line, decimal numbers separated by blanks:
 ;   DOSNODE <increments> [<offset> [<close delay> [<pause>]]]
-;   increments   1 to 65535
+;   increments   1 to 65535; 0: no end but STOP
 ;   offset       of the counter in the record: 92 WarriorKills (when not
 ;                given), 80 Strength Points, ...
 ;   close delay  milliseconds between deleting the lock and closing the data
@@ -60,9 +60,14 @@ start:
 .parsed:
 
 turn:
-        mov     ax, [done]
-        cmp     ax, [wanted]
+        mov     ax, [wanted]
+        test    ax, ax
+        jz      .noLimit
+        cmp     word [done + 2], 0
+        jne     finish
+        cmp     [done], ax
         jae     finish
+.noLimit:
         mov     ax, 3D00h               ; a file STOP ends the node before its count
         mov     dx, stopName
         int     21h
@@ -154,7 +159,8 @@ turn:
         int     21h
         mov     byte [function], 3Eh
         jc      failed
-        inc     word [done]
+        add     word [done], 1
+        adc     word [done + 2], 0
 
         ; ---- a player's turn
         mov     ax, [turnPause]
@@ -175,10 +181,12 @@ failed:
         call    putText
         mov     al, [function]
         xor     ah, ah
+        xor     dx, dx
         call    putNumber
         mov     si, space
         call    putText
         mov     ax, [errorCode]
+        xor     dx, dx
         call    putNumber
         mov     si, lineEnd
         call    putText
@@ -196,14 +204,17 @@ finish:
         mov     si, incrementsText
         call    putText
         mov     ax, [done]
+        mov     dx, [done + 2]
         call    putNumber
         mov     si, takeoversText
         call    putText
         mov     ax, [takeovers]
+        xor     dx, dx
         call    putNumber
         mov     si, stolenText
         call    putText
         mov     ax, [stolen]
+        xor     dx, dx
         call    putNumber
         mov     si, lineEnd
         call    putText
@@ -283,16 +294,22 @@ putText:
         int     21h
         ret
 
-; Write AX in decimal to [handle].
+; Write DX:AX in decimal to [handle].
 putNumber:
         mov     di, numberEnd
-        mov     bx, 10
-.next:  xor     dx, dx
-        div     bx
+        mov     cx, 10
+.next:  mov     bx, ax                  ; DX:AX / 10, the high word first
+        mov     ax, dx
+        xor     dx, dx
+        div     cx
+        xchg    ax, bx                  ; BX: the high word of the quotient
+        div     cx                      ; AX: its low word, DX: the digit
         add     dl, '0'
         dec     di
         mov     [di], dl
-        test    ax, ax
+        mov     dx, bx
+        mov     bx, ax
+        or      bx, dx
         jnz     .next
         mov     si, di
         jmp     putText
@@ -313,14 +330,14 @@ stolenText      db      13, 10, 'stolen ', 0
 failedText      db      'failed ', 0
 space           db      ' ', 0
 lineEnd         db      13, 10, 0
-number          times 6 db 0
+number          times 10 db 0
 numberEnd       db      0
 
 wanted          dw      0
 counterAt       dw      92
 closeDelay      dw      0
 turnPause       dw      2
-done            dw      0
+done            dw      0, 0            ; 32 bits: a node with no end may pass 65535
 takeovers       dw      0
 stolen          dw      0
 waitStart       dw      0

@@ -29,7 +29,8 @@
 //
 // For longer runs (the figures of a measurement), ZEROVIRO_DOS_EDITS and
 // ZEROVIRO_DOS_NEW_DAYS set the edits and New Days of each case that edits
-// the node's own counter.
+// the node's own counter, and ZEROVIRO_DOS_PAUSE the node's pause in
+// milliseconds between its turns in every case.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -341,6 +342,19 @@ int IncrementsUndone(const std::vector<Change>& changes, const std::vector<Direc
   return undone;
 }
 
+// Changes after which the node counted on the value set within `soon` of
+// the screen showing it.
+int CountedSoonAfter(const std::vector<Change>& changes, const std::vector<DirectoryWatch::Reading>& all,
+                     Steady::duration soon) {
+  int counted = 0;
+  for (const Change& change : changes) {
+    counted += std::any_of(all.begin(), all.end(), [&](const DirectoryWatch::Reading& r) {
+      return r.at >= change.shown && r.at < change.shown + soon && r.at < change.next && r.strength > change.value;
+    });
+  }
+  return counted;
+}
+
 // Changes the file lost for a while before they were shown and got back: a
 // node's late write came after the program's write, and the program made
 // its write again (the node had taken the lock beside it).
@@ -419,6 +433,7 @@ TEST_P(DosNode, EditsAndNodeIncrementsSurviveEachOther) {
   const bool ownCounter = c.nodeCounter == StrengthOffset;
   const int plannedEdits = ownCounter ? EnvironmentCount("ZEROVIRO_DOS_EDITS", c.edits) : c.edits;
   const int plannedNewDays = ownCounter ? EnvironmentCount("ZEROVIRO_DOS_NEW_DAYS", c.newDays) : c.newDays;
+  const int pauseMs = EnvironmentCount("ZEROVIRO_DOS_PAUSE", c.pauseMs);
 
   Installation install;
   std::vector<PlayerRecord> players = DemoPlayers();
@@ -439,8 +454,8 @@ TEST_P(DosNode, EditsAndNodeIncrementsSurviveEachOther) {
   const auto start = Steady::now();
   DosBox dosbox(install.dir.path(),
                 {"mount c \"" + install.data + "\"", "mount d \"" + nodeDir + "\"", "c:",
-                 "d:\\DOSNODE.COM 65535 " + std::to_string(c.nodeCounter) + " " + std::to_string(c.closeDelayMs) +
-                     " " + std::to_string(c.pauseMs),
+                 "d:\\DOSNODE.COM 0 " + std::to_string(c.nodeCounter) + " " + std::to_string(c.closeDelayMs) +
+                     " " + std::to_string(pauseMs),
                  "exit"});
   ASSERT_TRUE(app.WaitFor([&] { return app.ContainsText("VARKPLAY.DAT Record Number: 1 of 12"); },
                           Milliseconds{10000}))
@@ -585,14 +600,30 @@ TEST_P(DosNode, EditsAndNodeIncrementsSurviveEachOther) {
 
   std::vector<long> gaps = LateWriteGaps(events);
   std::sort(gaps.begin(), gaps.end());
+  // Each kind of change on its own: how many, and how many the file did not keep.
+  std::string kinds;
+  for (const char* kind : {"set", "New Day", "lowered by one"}) {
+    std::vector<Change> ofKind;
+    std::copy_if(meanwhile.begin(), meanwhile.end(), std::back_inserter(ofKind),
+                 [&](const Change& x) { return std::string(x.what) == kind; });
+    if (ofKind.empty()) continue;
+    std::string ignored;
+    kinds += std::string(kinds.empty() ? "" : ", ") + std::to_string(ofKind.size()) + " " + kind + " (" +
+             (ownCounter && std::string(kind) != "lowered by one"
+                  ? std::to_string(ChangesNotKept(ofKind, readings, ignored)) + " not kept, "
+                  : std::string()) +
+             std::to_string(IncrementsUndone(ofKind, readings, ignored)) + " node increments undone after them" +
+             (ownCounter ? ", the node counting within 45 ms of " +
+                               std::to_string(CountedSoonAfter(ofKind, readings, std::chrono::milliseconds(45))) +
+                               " of them"
+                         : std::string()) +
+             ")";
+  }
   std::cout << "DOS node (" << c.name << "): " << increments << " increments, lock takeovers "
-            << Reported(report, "takeovers") << ", its lock removed by another " << Reported(report, "stolen")
-            << " (lock taken by both at once " << shared << " times)"
-            << "; editor: " << whileNodeRan << " changes in " << editing.count() << " ms ("
-            << std::count_if(meanwhile.begin(), meanwhile.end(), [](const Change& x) { return x.value == 0; })
-            << " New Days), " << (ownCounter ? std::to_string(notKept) : std::string("-")) << " not kept, "
-            << ChangesWrittenAgain(meanwhile, readings) << " lost to a late write and written again before shown, "
-            << undone << " node increments undone after them\n";
+            << Reported(report, "takeovers") << ", its lock gone at its release " << Reported(report, "stolen")
+            << " times (the lock taken by both at once " << shared << " times); editor in " << editing.count()
+            << " ms: " << kinds << "; " << ChangesWrittenAgain(meanwhile, readings)
+            << " changes lost to a late write and written again before shown\n";
   if (!gaps.empty()) {
     const auto over = [&](long us) { return gaps.end() - std::upper_bound(gaps.begin(), gaps.end(), us); };
     std::cout << "late writes seen: " << gaps.size() << ", from lock removal to write (us): median "
