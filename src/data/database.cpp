@@ -34,8 +34,6 @@ Slots<CorpseRecord> Corpses(Database& db) {
   return {CorpseFile, db.CorpseFileName, db.CurrentCorpse, db.CurrentCorpseIndex, db.CorpseOnFile, db.CorpseCommand};
 }
 
-RecordAccess AccessOf(Database& db) { return {{db.clock, &db.LockTakeovers, db.LockObserver}, db.DataDirectory}; }
-
 // The names for one operation, formed once; the data file's as resolved is
 // kept in the Database.
 template <class Record>
@@ -57,7 +55,7 @@ DataFileNames UsableNamesFor(Database& db, const Slots<Record>& s) {
 template <class Record>
 bool ReadCurrent(Database& db, const Slots<Record>& s) {
   std::array<std::uint8_t, Record::Size> bytes{};
-  std::optional<std::uint16_t> at = ReadRecordOrLast(AccessOf(db), UsableNamesFor(db, s), s.index, bytes);
+  std::optional<std::uint16_t> at = ReadRecordOrLast(RecordAccessOf(db), UsableNamesFor(db, s), s.index, bytes);
   if (!at) return false;
   s.index = *at;
   s.current = DecodeRecord<Record>(bytes);
@@ -69,7 +67,7 @@ bool ReadCurrent(Database& db, const Slots<Record>& s) {
 template <class Record>
 RecordBatch<Record> ReadBatch(Database& db, const Slots<Record>& s, std::uint64_t first, std::size_t most) {
   std::vector<std::uint8_t> bytes(most * Record::Size);
-  BatchRead read = ReadRecordBatch(AccessOf(db), UsableNamesFor(db, s), first, Record::Size, bytes);
+  BatchRead read = ReadRecordBatch(RecordAccessOf(db), UsableNamesFor(db, s), first, Record::Size, bytes);
   RecordBatch<Record> batch{read.fileSize, {}};
   batch.records.reserve(read.records);
   for (std::size_t i = 0; i < read.records; ++i) {
@@ -96,7 +94,7 @@ bool WriteCurrent(Database& db, const Slots<Record>& s) {
       std::copy(ruled.begin(), ruled.end(), bytes.begin());
     };
   }
-  if (!WriteRecordMerged(AccessOf(db), UsableNamesFor(db, s), s.format, s.index, edit, merged)) return false;
+  if (!WriteRecordMerged(RecordAccessOf(db), UsableNamesFor(db, s), s.format, s.index, edit, merged)) return false;
   s.current = DecodeRecord<Record>(merged);
   s.onFile = {true, s.index, merged};
   return true;
@@ -106,10 +104,14 @@ template <class Record>
 std::uint16_t Count(Database& db, const Slots<Record>& s) {
   DataFileNames names = NamesFor(db, s);
   if (names.unusable) return 1;  // as for a missing file
-  return CountRecords(AccessOf(db), names, Record::Size);
+  return CountRecords(RecordAccessOf(db), names, Record::Size);
 }
 
 }  // namespace
+
+RecordAccess RecordAccessOf(Database& db) {
+  return {{db.clock, &db.LockTakeovers, db.LockObserver}, db.DataDirectory};
+}
 
 std::string ResolvePlayerFileName(const std::string& databasePath) {
   return FormDataFileNames(databasePath, PlayerFile.fileName).data;

@@ -101,8 +101,7 @@ FileLock::~FileLock() {
   if (StillOurs()) ::unlink(made_.name.c_str());
 }
 
-FileLock AcquireFileLock(const LockWait& wait, const DataFileNames& names,
-                         const std::function<void()>& beforeCreate) {
+FileLock AcquireFileLock(const LockWait& wait, const DataFileNames& names, const std::function<void()>& beforeCreate) {
   Clock& clock = wait.clock;
   const std::uint64_t start = clock.NowMs();
   // The lock file being waited for, and since when it has been that file.

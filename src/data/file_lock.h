@@ -95,7 +95,7 @@ class LockWaitObserver {
 
 struct LockWait {
   Clock& clock;
-  int* takeovers = nullptr;             // counts the stale lock files removed
+  int* takeovers = nullptr;              // counts the stale lock files removed
   LockWaitObserver* observer = nullptr;  // told when the wait lasts
 };
 

@@ -26,7 +26,9 @@ struct Hold {
   OpenFile file;
 
   Hold(const RecordAccess& a, const DataFileNames& names, HoldFor purpose)
-      : access(a), dataDirectory(names.directory), lock(Lock(a, names, purpose)),
+      : access(a),
+        dataDirectory(names.directory),
+        lock(Lock(a, names, purpose)),
         file(names.data, O_RDWR, FinalLink::Refuse) {}
 
   // The lock is released before the file is closed, in the order the game
@@ -185,8 +187,8 @@ FieldSet MergeRecord(const RecordFileFormat& format, const RecordEdit& edit, std
   for (std::size_t i = 0; i < format.fields.size(); ++i) {
     if (!(written & FieldBit(i))) continue;
     const FieldSpan& field = format.fields[i];
-    const std::span<const std::uint8_t> from = (edit.ruleFields & FieldBit(i)) ? std::span<const std::uint8_t>(ruled)
-                                                                                : edit.edited;
+    const std::span<const std::uint8_t> from =
+        (edit.ruleFields & FieldBit(i)) ? std::span<const std::uint8_t>(ruled) : edit.edited;
     std::copy_n(from.begin() + static_cast<std::ptrdiff_t>(field.offset), field.size,
                 result.begin() + static_cast<std::ptrdiff_t>(field.offset));
   }

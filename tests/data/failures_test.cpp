@@ -107,7 +107,8 @@ TEST_F(Failures, AReadOnlyFileIsAccessDeniedForReadsAndWritesAndStaysUnchanged) 
       {"ReadCurrentPlayer", [](Database& d) { ReadCurrentPlayer(d); }},
       {"ReadPlayerBatch", [](Database& d) { ReadPlayerBatch(d, 1); }},
       {"CountPlayers", [](Database& d) { CountPlayers(d); }},
-      {"WriteCurrentPlayer", [](Database& d) {
+      {"WriteCurrentPlayer",
+       [](Database& d) {
          d.CurrentPlayer = DemoPlayers()[5];
          WriteCurrentPlayer(d);
        }},

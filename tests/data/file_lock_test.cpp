@@ -1,8 +1,8 @@
 // The lock-file protocol against a real second process that honours the
 // same lock files. The three-second waits run on the fake clock; two tests
 // wait in real time.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 

@@ -239,14 +239,13 @@ TEST_F(Merge, ALateWriteOfANodeLandsWhileTheWriteHoldsItsLockBeforeItReadsTheRec
     std::function<void(PlayerRecord&)> expected;
   };
   const std::vector<Case> cases = {
-      {"the node's own count in another field: kept beside the edit",
-       [](PlayerRecord& r) { r.KidsKilled = 7; },
+      {"the node's own count in another field: kept beside the edit", [](PlayerRecord& r) { r.KidsKilled = 7; },
        [](PlayerRecord& r) {
          r.VisitsToday = 42;
          r.KidsKilled = 7;
        }},
-      {"the node counted the edited field on its old copy: the edit wins",
-       [](PlayerRecord& r) { ++r.VisitsToday; }, [](PlayerRecord& r) { r.VisitsToday = 42; }},
+      {"the node counted the edited field on its old copy: the edit wins", [](PlayerRecord& r) { ++r.VisitsToday; },
+       [](PlayerRecord& r) { r.VisitsToday = 42; }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -426,7 +425,8 @@ TEST(MergeRecord, TakesEachFieldToWriteFromTheEditOrTheRuleAndEveryOtherFromTheF
       {"a rule's field is the rule's, not memory's", [](CorpseRecord& r) { r.Desecrations = 20; }, true, 0,
        Desecrations, Desecrations, [](CorpseRecord& r) { r.Desecrations = 4; }},
       {"no record known: every field", [](CorpseRecord& r) { r.RealName.SetText("Other"); }, false, 0, 0,
-       Number | RealName | KarnName | Desecrations, [&](CorpseRecord& r) {
+       Number | RealName | KarnName | Desecrations,
+       [&](CorpseRecord& r) {
          r = known;
          r.RealName.SetText("Other");
        }},

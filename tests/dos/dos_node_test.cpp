@@ -452,16 +452,16 @@ TEST_P(DosNode, EditsAndNodeIncrementsSurviveEachOther) {
   DirectoryWatch watch(install.data, dataFile);
   // The node starts while the editor announces itself.
   const auto start = Steady::now();
-  DosBox dosbox(install.dir.path(),
-                {"mount c \"" + install.data + "\"", "mount d \"" + nodeDir + "\"", "c:",
-                 "d:\\DOSNODE.COM 0 " + std::to_string(c.nodeCounter) + " " + std::to_string(c.closeDelayMs) +
-                     " " + std::to_string(pauseMs),
-                 "exit"});
+  DosBox dosbox(install.dir.path(), {"mount c \"" + install.data + "\"", "mount d \"" + nodeDir + "\"", "c:",
+                                     "d:\\DOSNODE.COM 0 " + std::to_string(c.nodeCounter) + " " +
+                                         std::to_string(c.closeDelayMs) + " " + std::to_string(pauseMs),
+                                     "exit"});
   ASSERT_TRUE(app.WaitFor([&] { return app.ContainsText("VARKPLAY.DAT Record Number: 1 of 12"); },
                           Milliseconds{10000}))
       << app.Dump();
   ASSERT_TRUE(app.WaitFor([&] { return watch.LockSeen() || !dosbox.Running(); }, Milliseconds{20000}))
-      << "the node did not start\n" << install.dir.Read("dosbox.log");
+      << "the node did not start\n"
+      << install.dir.Read("dosbox.log");
 
   std::int16_t shown = players[0].StrengthPoints;
   std::vector<Change> changes;
@@ -513,7 +513,8 @@ TEST_P(DosNode, EditsAndNodeIncrementsSurviveEachOther) {
       // Each advisory says something else: the screen changes when it goes.
       const std::string advisory = app.ScreenText();
       app.Send("\r");
-      if (!app.WaitFor([&] { return app.ScreenText() != advisory; })) return ::testing::AssertionFailure() << app.Dump();
+      if (!app.WaitFor([&] { return app.ScreenText() != advisory; }))
+        return ::testing::AssertionFailure() << app.Dump();
     }
     // The screen is drawn before the write: the write is done when the
     // next command is taken.
@@ -608,16 +609,16 @@ TEST_P(DosNode, EditsAndNodeIncrementsSurviveEachOther) {
                  [&](const Change& x) { return std::string(x.what) == kind; });
     if (ofKind.empty()) continue;
     std::string ignored;
-    kinds += std::string(kinds.empty() ? "" : ", ") + std::to_string(ofKind.size()) + " " + kind + " (" +
-             (ownCounter && std::string(kind) != "lowered by one"
-                  ? std::to_string(ChangesNotKept(ofKind, readings, ignored)) + " not kept, "
-                  : std::string()) +
-             std::to_string(IncrementsUndone(ofKind, readings, ignored)) + " node increments undone after them" +
-             (ownCounter ? ", the node counting within 45 ms of " +
-                               std::to_string(CountedSoonAfter(ofKind, readings, std::chrono::milliseconds(45))) +
-                               " of them"
-                         : std::string()) +
-             ")";
+    kinds +=
+        std::string(kinds.empty() ? "" : ", ") + std::to_string(ofKind.size()) + " " + kind + " (" +
+        (ownCounter && std::string(kind) != "lowered by one"
+             ? std::to_string(ChangesNotKept(ofKind, readings, ignored)) + " not kept, "
+             : std::string()) +
+        std::to_string(IncrementsUndone(ofKind, readings, ignored)) + " node increments undone after them" +
+        (ownCounter ? ", the node counting within 45 ms of " +
+                          std::to_string(CountedSoonAfter(ofKind, readings, std::chrono::milliseconds(45))) + " of them"
+                    : std::string()) +
+        ")";
   }
   std::cout << "DOS node (" << c.name << "): " << increments << " increments, lock takeovers "
             << Reported(report, "takeovers") << ", its lock gone at its release " << Reported(report, "stolen")

@@ -77,7 +77,8 @@ BusyNode::BusyNode(const std::string& lockPath, int everyMs, Renew renew) {
   ::close(up[1]);
   fromChild_ = up[0];
   char started = 0;
-  if (::read(fromChild_, &started, 1) != 1 || started != 's') throw std::runtime_error("the busy node could not take " + lockPath);
+  if (::read(fromChild_, &started, 1) != 1 || started != 's')
+    throw std::runtime_error("the busy node could not take " + lockPath);
 }
 
 int BusyNode::Stop() {
