@@ -8,8 +8,8 @@
 //     for TERM = xterm, xterm-color, xterm-256color, screen, tmux-256color,
 //     linux and vt100, and every sequence of the session that the TERM's
 //     description does not define;
-//   - CPU share of a wait for a lock file nobody removes (the 3-second
-//     takeover), on a real clock;
+//   - CPU share of a wait for a lock file nobody removes (until its
+//     takeover after LockTimeoutMs), on a real clock;
 //   - search scan rate over 10,000 players without a hit, each run of
 //     records read under its lock file as the game nodes require, and over
 //     65,535 players, with the longest lock hold of that search against
@@ -368,11 +368,12 @@ void StaleLockWait() {
   int takeovers = 0;
   const double cpuBefore = CpuSeconds();
   const auto start = Steady::now();
-  FileLock lock = AcquireFileLock(clock, dataFile, &takeovers);
+  FileLock lock = AcquireFileLock({clock, &takeovers}, NamesOfDataFile(dataFile));
   const double wallMs = MsSince(start);
   const double cpuMs = (CpuSeconds() - cpuBefore) * 1000;
   ReleaseFileLock(lock);
   if (takeovers != 1) throw Failure("the stale lock was not taken over");
+  if (wallMs < static_cast<double>(LockTimeoutMs)) throw Failure("the stale lock was taken over too soon");
   const double share = 100 * cpuMs / wallMs;
   Report("CPU share of a stale-lock wait (" + Format("%.0f ms", wallMs) + ")", Format("%.2f %%", share) + Format(" (%.1f ms)", cpuMs),
          "under 2 %", share < 2);
@@ -443,16 +444,19 @@ void FullFileSearch() {
   Report("search scan, 65,535 players, no hit", Format("%.0f records/s", rate) + Format(" (%.3f s)", seconds),
          "at least 500,000 records/s", rate >= 500000);
 
-  // As many one-record reads, spread over the same file, as the search had holds.
+  // As many one-record reads for display, spread over the same file, as the
+  // search had holds.
   ScratchDir dir;
   WritePlayerFile(dir / "VARKPLAY.DAT", SimilarPlayers(Records));
   SteadyClock clock;
   Database db{clock};
   db.DatabasePath = dir.path() + "/";
   const Holds single = RecordHolds([&] {
-    for (std::size_t i = 0; i < search.count; ++i)
-      if (!ReadPlayerAt(db, static_cast<std::uint16_t>(i * Records / search.count)))
+    for (std::size_t i = 0; i < search.count; ++i) {
+      db.CurrentPlayerIndex = static_cast<std::uint16_t>(i * Records / search.count);
+      if (!ReadCurrentPlayer(db) || db.CurrentPlayerIndex != i * Records / search.count)
         throw Failure("one-record read: the record is not there");
+    }
   });
   ReportReference("  lock holds of the search: count, median",
                   std::to_string(search.count) + Format(", %.1f us", search.medianUs));

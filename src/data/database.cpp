@@ -5,7 +5,7 @@
 #include <string_view>
 #include <utility>
 
-#include "data/file_lock.h"
+#include "data/file_names.h"
 #include "data/record_file.h"
 #include "data/runtime_error.h"
 
@@ -21,54 +21,41 @@ struct Slots {
   const RecordFileFormat& format;
   std::string& fileName;
   Record& current;
-  Record& search;
   std::uint16_t& index;
   RecordOnFile<Record::Size>& onFile;
   CommandFields<Record>& command;
 };
 
 Slots<PlayerRecord> Players(Database& db) {
-  return {PlayerFile, db.PlayerFileName, db.CurrentPlayer, db.SearchPlayer, db.CurrentPlayerIndex, db.PlayerOnFile,
-          db.PlayerCommand};
+  return {PlayerFile, db.PlayerFileName, db.CurrentPlayer, db.CurrentPlayerIndex, db.PlayerOnFile, db.PlayerCommand};
 }
 
 Slots<CorpseRecord> Corpses(Database& db) {
-  return {CorpseFile, db.CorpseFileName, db.CurrentCorpse, db.SearchCorpse, db.CurrentCorpseIndex, db.CorpseOnFile,
-          db.CorpseCommand};
+  return {CorpseFile, db.CorpseFileName, db.CurrentCorpse, db.CurrentCorpseIndex, db.CorpseOnFile, db.CorpseCommand};
 }
 
-LockWait WaitOf(Database& db) { return {db.clock, db.LockTakeovers, db.Access}; }
-
-// Why the system must never be given this data file name, if so. A NUL byte
-// cuts the name where the system reads it, and a name whose lock name is the
-// same file would have its own data taken for a stale lock and deleted.
-std::optional<std::string> Unusable(const std::string& name) {
-  if (name.find('\0') != std::string::npos) return "the name holds a NUL byte";
-  if (LockFileName(name) == name) return "the name is that of its own lock file";
-  return std::nullopt;
+// The names for one operation, formed once; the data file's as resolved is
+// kept in the Database.
+template <class Record>
+DataFileNames NamesFor(Database& db, const Slots<Record>& s) {
+  DataFileNames names = FormDataFileNames(db.DatabasePath, s.format.fileName);
+  s.fileName = names.data;
+  return names;
 }
 
-// The one place the data files' names are formed; an unusable name is never
-// looked up, so it names no file.
-std::string FormFileName(const std::string& databasePath, std::string_view fileName) {
-  std::string exact = databasePath + std::string(fileName);
-  if (Unusable(exact)) return exact;
-  return ResolveRecordFileName(databasePath, fileName);
-}
-
-// The name for a record operation; an unusable one ends it as a path that
+// The names for a record operation; an unusable name ends it as a path that
 // cannot be found.
 template <class Record>
-const std::string& Resolve(Database& db, const Slots<Record>& s) {
-  s.fileName = FormFileName(db.DatabasePath, s.format.fileName);
-  if (std::optional<std::string> why = Unusable(s.fileName)) throw RuntimeError(PathNotFound, "open", s.fileName, *why);
-  return s.fileName;
+DataFileNames UsableNamesFor(Database& db, const Slots<Record>& s) {
+  DataFileNames names = NamesFor(db, s);
+  if (names.unusable) throw RuntimeError(PathNotFound, "open", names.data, *names.unusable);
+  return names;
 }
 
 template <class Record>
 bool ReadCurrent(Database& db, const Slots<Record>& s) {
   std::array<std::uint8_t, Record::Size> bytes{};
-  std::optional<std::uint16_t> at = ReadRecordOrLast(WaitOf(db), Resolve(db, s), s.index, bytes);
+  std::optional<std::uint16_t> at = ReadRecordOrLast(RecordAccessOf(db), UsableNamesFor(db, s), s.index, bytes);
   if (!at) return false;
   s.index = *at;
   s.current = DecodeRecord<Record>(bytes);
@@ -78,46 +65,9 @@ bool ReadCurrent(Database& db, const Slots<Record>& s) {
 }
 
 template <class Record>
-bool ReadAt(Database& db, const Slots<Record>& s, std::uint16_t n) {
-  std::array<std::uint8_t, Record::Size> bytes{};
-  if (!ReadRecordAt(WaitOf(db), Resolve(db, s), n, bytes)) return false;
-  s.search = DecodeRecord<Record>(bytes);
-  return true;
-}
-
-// A DOS node under an emulator has its record written when it closes the
-// file, which may come after it removed its lock and so after a write of ours
-// made in that instant: the node's old copy then puts back what an edited
-// field held before. The lock cannot show that, so once the emulator has had
-// time to write, the record is read again, and a field this write changed
-// that holds exactly its old bytes once more is written a second time.
-template <class Record>
-void WriteAgainIfPutBack(Database& db, const Slots<Record>& s, const std::array<std::uint8_t, Record::Size>& merged,
-                         const std::array<std::uint8_t, Record::Size>& before) {
-  const FieldSet changed = ChangedFields(s.format, merged, before);
-  if (changed == 0) return;
-  db.clock.Sleep(LockSettleMs);
-  std::array<std::uint8_t, Record::Size> now{};
-  if (!ReadRecordAt(WaitOf(db), s.fileName, s.index, now)) return;
-  const FieldSet putBack = changed & ~ChangedFields(s.format, now, before);
-  if (putBack == 0) return;
-  std::array<std::uint8_t, Record::Size> again = now;
-  for (std::size_t i = 0; i < s.format.fields.size(); ++i) {
-    if (!(putBack & FieldBit(i))) continue;
-    const FieldSpan& field = s.format.fields[i];
-    std::copy_n(merged.begin() + field.offset, field.size, again.begin() + field.offset);
-  }
-  // The screen goes on showing the record as this program wrote it: what a
-  // node changed meanwhile in other fields is the node's, as after any write.
-  std::array<std::uint8_t, Record::Size> rewritten{};
-  RecordEdit edit{again, now.data(), putBack, 0, {}};
-  WriteRecordMerged(WaitOf(db), s.fileName, s.format, s.index, edit, rewritten);
-}
-
-template <class Record>
 RecordBatch<Record> ReadBatch(Database& db, const Slots<Record>& s, std::uint64_t first, std::size_t most) {
   std::vector<std::uint8_t> bytes(most * Record::Size);
-  BatchRead read = ReadRecordBatch(WaitOf(db), Resolve(db, s), first, Record::Size, bytes);
+  BatchRead read = ReadRecordBatch(RecordAccessOf(db), UsableNamesFor(db, s), first, Record::Size, bytes);
   RecordBatch<Record> batch{read.fileSize, {}};
   batch.records.reserve(read.records);
   for (std::size_t i = 0; i < read.records; ++i) {
@@ -144,9 +94,7 @@ bool WriteCurrent(Database& db, const Slots<Record>& s) {
       std::copy(ruled.begin(), ruled.end(), bytes.begin());
     };
   }
-  std::array<std::uint8_t, Record::Size> before{};
-  if (!WriteRecordMerged(WaitOf(db), Resolve(db, s), s.format, s.index, edit, merged, before)) return false;
-  WriteAgainIfPutBack(db, s, merged, before);
+  if (!WriteRecordMerged(RecordAccessOf(db), UsableNamesFor(db, s), s.format, s.index, edit, merged)) return false;
   s.current = DecodeRecord<Record>(merged);
   s.onFile = {true, s.index, merged};
   return true;
@@ -154,22 +102,25 @@ bool WriteCurrent(Database& db, const Slots<Record>& s) {
 
 template <class Record>
 std::uint16_t Count(Database& db, const Slots<Record>& s) {
-  s.fileName = FormFileName(db.DatabasePath, s.format.fileName);
-  if (Unusable(s.fileName)) return 1;  // as for a missing file
-  return CountRecords(WaitOf(db), s.fileName, Record::Size);
+  DataFileNames names = NamesFor(db, s);
+  if (names.unusable) return 1;  // as for a missing file
+  return CountRecords(RecordAccessOf(db), names, Record::Size);
 }
 
 }  // namespace
 
+RecordAccess RecordAccessOf(Database& db) {
+  return {{db.clock, &db.LockTakeovers, db.LockObserver}, db.DataDirectory, db.Access};
+}
+
 std::string ResolvePlayerFileName(const std::string& databasePath) {
-  return FormFileName(databasePath, PlayerFile.fileName);
+  return FormDataFileNames(databasePath, PlayerFile.fileName).data;
 }
 std::string ResolveCorpseFileName(const std::string& databasePath) {
-  return FormFileName(databasePath, CorpseFile.fileName);
+  return FormDataFileNames(databasePath, CorpseFile.fileName).data;
 }
 
 bool ReadCurrentPlayer(Database& db) { return ReadCurrent(db, Players(db)); }
-bool ReadPlayerAt(Database& db, std::uint16_t n) { return ReadAt(db, Players(db), n); }
 bool WriteCurrentPlayer(Database& db) { return WriteCurrent(db, Players(db)); }
 std::uint16_t CountPlayers(Database& db) { return Count(db, Players(db)); }
 RecordBatch<PlayerRecord> ReadPlayerBatch(Database& db, std::uint64_t first, std::size_t most) {
@@ -177,7 +128,6 @@ RecordBatch<PlayerRecord> ReadPlayerBatch(Database& db, std::uint64_t first, std
 }
 
 bool ReadCurrentCorpse(Database& db) { return ReadCurrent(db, Corpses(db)); }
-bool ReadCorpseAt(Database& db, std::uint16_t n) { return ReadAt(db, Corpses(db), n); }
 bool WriteCurrentCorpse(Database& db) { return WriteCurrent(db, Corpses(db)); }
 std::uint16_t CountCorpses(Database& db) { return Count(db, Corpses(db)); }
 RecordBatch<CorpseRecord> ReadCorpseBatch(Database& db, std::uint64_t first, std::size_t most) {
