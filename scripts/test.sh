@@ -17,7 +17,9 @@ if command -v ccache >/dev/null; then
   export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
 fi
 for variant in build build-asan; do
-  options=(-DZEROVIRO_TESTS=ON -DZEROVIRO_WERROR=ON "${launcher[@]}")
+  # Each test program compiled in a few large units, and no benchmark: most of
+  # a first build is compiling the tests, twice.
+  options=(-DZEROVIRO_TESTS=ON -DZEROVIRO_WERROR=ON -DZEROVIRO_UNITY=ON -DZEROVIRO_BENCH=OFF "${launcher[@]}")
   [ "$variant" = build-asan ] && options+=(-DZEROVIRO_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug)
   echo "== $variant"
   cmake -S "$root" -B "$root/$variant" -G Ninja "${options[@]}" >/dev/null

@@ -136,9 +136,7 @@ TEST(Program, CtrlCEndsWithExitCode255AndRestoresTheTerminal) {
   Installation install;
   PtySession app = Start(install.dir);
   ASSERT_TRUE(AtMenuPrompt(app));
-  app.Send("\x03");
-  EXPECT_EQ(app.WaitExit(), ExitStatus::Code(255));
-  EXPECT_TRUE(TerminalRestored(app));
+  EXPECT_TRUE(CtrlCEndsIt(app));
 }
 
 TEST(Program, SigtermAtTheMenuRestoresTheTerminalAndEndsBySignal) {
@@ -178,12 +176,6 @@ TEST(Program, EditorIsEnteredOnDemoData) {
   ASSERT_TRUE(AtMenuPrompt(app));
   app.Send("1");
   ASSERT_TRUE(app.WaitForText("Running Player Database Editor in 3 seconds")) << app.Dump();
-}
-
-// The whole file, to compare before and after an edit.
-std::string FileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 // Backspaces enough to empty a number field that holds value.

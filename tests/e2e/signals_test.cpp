@@ -25,23 +25,8 @@ namespace zv::e2e {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-using Names = std::vector<std::string>;
 
-constexpr Milliseconds EditorEntry{12000};  // the menu's echo pause and the editor's 3 seconds
-constexpr Milliseconds EchoPause{1500};     // the menu's pause after it echoes the choice
-
-// The names in a directory, sorted.
-Names Entries(const std::string& dir) {
-  Names names;
-  for (const auto& entry : std::filesystem::directory_iterator(dir)) names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
-bool EntryExists(const std::string& path) {
-  struct stat info {};
-  return ::lstat(path.c_str(), &info) == 0;
-}
+constexpr Milliseconds EchoPause{1500};  // the menu's pause after it echoes the choice
 
 std::string PlayerBytes() {
   test::TempDir scratch;
@@ -264,9 +249,7 @@ TEST(Signals, AKilledProgramLeavesOneLockWhichTheNextStartTakesOver) {
   EXPECT_LT(waited.count(), 10000);
   ASSERT_TRUE(InEditor(next, "Record Number: 1 of " + std::to_string(LongFileRecords)));
   EXPECT_EQ(Entries(install.data), Names{"VARKPLAY.DAT"});
-  next.Send("\x03");
-  EXPECT_EQ(next.WaitExit(), ExitStatus::Code(255));
-  EXPECT_TRUE(TerminalRestored(next));
+  EXPECT_TRUE(CtrlCEndsIt(next));
   EXPECT_EQ(install.dir.Read("data/VARKPLAY.DAT"), before);
 }
 

@@ -19,22 +19,6 @@ namespace zv::e2e {
 namespace {
 
 using SteadyClock = std::chrono::steady_clock;
-using Names = std::vector<std::string>;
-
-constexpr Milliseconds EditorEntry{12000};
-
-Names Entries(const std::string& dir) {
-  Names names;
-  for (const auto& entry : std::filesystem::directory_iterator(dir)) names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
-std::string FileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 // Ctrl+C in one of the program's fixed pauses ends it at once, not when the
 // pause is over.
 TEST(TerminalInput, CtrlCInsideAPauseEndsTheProgramAtOnce) {
