@@ -86,14 +86,25 @@ void WriteLongPlayerFile(const std::string& path) {
   WritePlayerFile(path, players);
 }
 
-// Waits until the program's lock file stands; false when the program ends first.
-bool LockSeen(pid_t pid, const std::string& lock) {
+// Stops the program at a moment when its lock file stands, that is inside one
+// of its holds, and says so; false when it ended first, or did not come to a
+// stop inside a hold in time (then it has been ended and waited for).
+bool StoppedInsideAHold(pid_t pid, const std::string& lock) {
   const auto deadline = Clock::now() + std::chrono::seconds(20);
+  int status = 0;
   while (Clock::now() < deadline) {
+    if (!EntryExists(lock)) {
+      if (::waitpid(pid, &status, WNOHANG) == pid) return false;
+      continue;
+    }
+    ::kill(pid, SIGSTOP);
+    if (::waitpid(pid, &status, WUNTRACED) != pid || !WIFSTOPPED(status)) return false;
+    // Stopped is stopped now; the lock file still there means the hold that made it has not ended.
     if (EntryExists(lock)) return true;
-    int status = 0;
-    if (::waitpid(pid, &status, WNOHANG) == pid) return false;
+    ::kill(pid, SIGCONT);
   }
+  ::kill(pid, SIGKILL);
+  WaitFor(pid);
   return false;
 }
 
@@ -104,17 +115,24 @@ bool CoreFileIn(const std::string& directory) {
 }
 
 // SIGQUIT used to dump core into the current directory, and could leave the
-// lock file behind when it came inside a hold.
+// lock file behind when it came inside a hold. Each export is stopped inside a
+// hold, given the signal and let go on; one that ends before it could be
+// stopped there (on a loaded machine) is followed by another run.
 TEST(ShellModes, ATerminatingSignalDuringAnExportEndsItWithNoLockAndNoCoreFileLeft) {
   Installation install;
   WriteLongPlayerFile(install.data + "/VARKPLAY.DAT");
   const std::string lock = install.data + "/VARKPLAY.DAX";
+  constexpr int Runs = 3;
   for (int signal : {SIGQUIT, SIGTERM, SIGINT, SIGHUP}) {
     SCOPED_TRACE(strsignal(signal));
-    for (int run = 0; run < 3; ++run) {
+    const auto deadline = Clock::now() + std::chrono::seconds(60);
+    int signalled = 0;
+    while (signalled < Runs && Clock::now() < deadline) {
       pid_t pid = Start({.directory = install.dir.path(), .arguments = {"--export", "players"}, .coreFiles = true});
-      ASSERT_TRUE(LockSeen(pid, lock)) << "the export ended before it took its lock";
+      if (!StoppedInsideAHold(pid, lock)) continue;
+      ++signalled;
       ::kill(pid, signal);
+      ::kill(pid, SIGCONT);
       const int status = WaitFor(pid);
       ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
       EXPECT_EQ(WTERMSIG(status), signal);
@@ -122,6 +140,7 @@ TEST(ShellModes, ATerminatingSignalDuringAnExportEndsItWithNoLockAndNoCoreFileLe
       EXPECT_FALSE(EntryExists(lock)) << "its lock file was left";
       EXPECT_FALSE(CoreFileIn(install.dir.path()));
     }
+    EXPECT_EQ(signalled, Runs) << "too few exports were stopped inside a hold to tell";
   }
 }
 
