@@ -151,8 +151,8 @@ const NodeChangeCase<PlayerRecord> kNodeChanges[] = {
      [](PlayerRecord& r) { r.RealName.SetText(std::string(50, 'n')), r.RealName.length = 55; },
      [](KeyScript& k) { k.Type("1").Press(EnterKey); }, [](PlayerRecord&) {}, 4,
      RowText({{3, "(1) Real Name       : " + std::string(50, 'n')}})},
-    {"ToggleOfTheShownFlag", [](PlayerRecord& r) { r.VisitsToday = 9; },
-     [](KeyScript& k) { k.Type("E"); }, [](PlayerRecord& r) { r.RescuedByFairy = 1; }, 6,
+    {"ToggleOfTheShownFlag", [](PlayerRecord& r) { r.VisitsToday = 9; }, [](KeyScript& k) { k.Type("E"); },
+     [](PlayerRecord& r) { r.RescuedByFairy = 1; }, 6,
      RowText({{3, "(3) KARN Player #   : 12"}, {38, "(4) Visits Today : 9"}})},
 };
 
