@@ -193,10 +193,7 @@ TEST(HostilePaths, ADataFileSwappedWhileTheEditorRunsIsNeverFollowedOrOpened) {
     const std::string player = install.data + "/VARKPLAY.DAT";
 
     PtySession app = Start(install.dir);
-    ASSERT_TRUE(AtMenuPrompt(app));
-    app.Send("1");
-    ASSERT_TRUE(app.WaitFor([&] { return app.ContainsText("VARKPLAY.DAT Record Number: 1 of"); }, EditorEntry))
-        << app.Dump();
+    ASSERT_TRUE(EnterEditor(app, "1", "VARKPLAY.DAT Record Number: 1 of"));
     ASSERT_EQ(::rename(player.c_str(), (install.data + "/kept").c_str()), 0);
     ASSERT_NO_FATAL_FAILURE(s.make(player, victim));
     app.Send("]");

@@ -101,6 +101,20 @@ inline ::testing::AssertionResult TerminalRestored(const PtySession& app) {
   return ::testing::AssertionSuccess();
 }
 
+// The editor's screen has come up: its header stands.
+inline ::testing::AssertionResult InEditor(PtySession& app, const std::string& header) {
+  if (app.WaitForText(header, EditorEntry)) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "the editor did not come up\n" << app.Dump();
+}
+
+// Chooses an editor at the menu ("1" the players, "2" the corpses) and waits
+// for its screen.
+inline ::testing::AssertionResult EnterEditor(PtySession& app, const std::string& choice, const std::string& header) {
+  if (::testing::AssertionResult menu = AtMenuPrompt(app); !menu) return menu;
+  app.Send(choice);
+  return InEditor(app, header);
+}
+
 // Ctrl+C (Ctrl-Break) ends the program with exit code 255 and the terminal
 // put back as it was found.
 inline ::testing::AssertionResult CtrlCEndsIt(PtySession& app) {

@@ -186,11 +186,7 @@ TEST(Program, EditsAPlayerNumberAndWritesJustThatFieldToTheFile) {
   const std::string players = install.data + "/VARKPLAY.DAT";
   const std::string before = FileBytes(players);
   PtySession app = Start(install.dir);
-  ASSERT_TRUE(AtMenuPrompt(app));
-  app.Send("1");
-  ASSERT_TRUE(app.WaitFor([&] { return app.ContainsText("VARKPLAY.DAT Record Number: 1 of 12"); },
-                          Milliseconds{10000}))
-      << app.Dump();
+  ASSERT_TRUE(EnterEditor(app, "1", "VARKPLAY.DAT Record Number: 1 of 12"));
   app.Send("7");
   ASSERT_TRUE(app.WaitFor([&] { return app.ContainsText(" Strength Points Change ") && app.Cursor().visible; }))
       << app.Dump();
@@ -220,11 +216,7 @@ TEST(Program, EditsACorpseCountAndShowsTheScreenAgain) {
   const std::string corpses = install.data + "/VARKCORP.DAT";
   const std::string before = FileBytes(corpses);
   PtySession app = Start(install.dir);
-  ASSERT_TRUE(AtMenuPrompt(app));
-  app.Send("2");
-  ASSERT_TRUE(app.WaitFor([&] { return app.ContainsText("VARKCORP.DAT Record Number: 1 of 6"); },
-                          Milliseconds{10000}))
-      << app.Dump();
+  ASSERT_TRUE(EnterEditor(app, "2", "VARKCORP.DAT Record Number: 1 of 6"));
   app.Send("n");
   ASSERT_TRUE(app.WaitFor([&] { return app.ContainsText(" Desecrations Change ") && app.Cursor().visible; }))
       << app.Dump();

@@ -51,11 +51,6 @@ long Sleeps(pid_t pid) {
   return -1;
 }
 
-::testing::AssertionResult InEditor(PtySession& app, const std::string& header) {
-  if (app.WaitForText(header, EditorEntry)) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "the editor did not come up\n" << app.Dump();
-}
-
 // Stops the program at a moment when its own lock file stands, that is
 // inside one of its record operations. False when that moment does not come.
 bool StopInsideAHold(PtySession& app, const std::string& lockPath) {
@@ -184,9 +179,7 @@ TEST(Signals, WhileWaitingForAnotherProgramsLockEndTheWait) {
     SCOPED_TRACE(strsignal(signal));
     Installation install(true);
     PtySession app = Start(install.dir);
-    ASSERT_TRUE(AtMenuPrompt(app));
-    app.Send("1");
-    ASSERT_TRUE(InEditor(app, "Record Number: 1 of 12"));
+    ASSERT_TRUE(EnterEditor(app, "1", "Record Number: 1 of 12"));
     install.dir.Write("data/VARKPLAY.DAX", "");
     const long before = Sleeps(app.Pid());
     app.Send("]");
@@ -313,9 +306,7 @@ TEST(WriteFailures, EndWithTheRunTimeErrorAndLeaveTheFileAsItWas) {
         options.program = program;
       }
     });
-    ASSERT_TRUE(AtMenuPrompt(app));
-    app.Send("1");
-    ASSERT_TRUE(InEditor(app, "Record Number: 1 of 12"));
+    ASSERT_TRUE(EnterEditor(app, "1", "Record Number: 1 of 12"));
     if (c.readOnly) {
       ASSERT_EQ(::chmod(players.c_str(), 0444), 0);
     }

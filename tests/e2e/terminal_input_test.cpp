@@ -148,9 +148,7 @@ TEST(TerminalInput, PastedTextAndMouseReportsNeverActAsKeys) {
   const std::string players = install.data + "/VARKPLAY.DAT";
   const std::string before = FileBytes(players);
   PtySession app = Start(install.dir);
-  ASSERT_TRUE(AtMenuPrompt(app));
-  app.Send("1");
-  ASSERT_TRUE(app.WaitForText("VARKPLAY.DAT Record Number: 1 of 12", EditorEntry)) << app.Dump();
+  ASSERT_TRUE(EnterEditor(app, "1", "VARKPLAY.DAT Record Number: 1 of 12"));
   // A paste and a mouse click at the editor's prompt do nothing.
   app.Send("\033[200~Q7\r\033[201~\033[M #&\033[<0;5;5M");
   app.Send("2");
