@@ -1,6 +1,7 @@
 #include "data/database.h"
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -25,16 +26,17 @@ struct Slots {
   std::uint16_t& index;
   RecordOnFile<Record::Size>& onFile;
   CommandFields<Record>& command;
+  Record& beforeWrite;
 };
 
 Slots<PlayerRecord> Players(Database& db) {
-  return {PlayerFile, db.PlayerFileName, db.CurrentPlayer, db.SearchPlayer, db.CurrentPlayerIndex, db.PlayerOnFile,
-          db.PlayerCommand};
+  return {PlayerFile,      db.PlayerFileName, db.CurrentPlayer,    db.SearchPlayer, db.CurrentPlayerIndex,
+          db.PlayerOnFile, db.PlayerCommand,  db.PlayerBeforeWrite};
 }
 
 Slots<CorpseRecord> Corpses(Database& db) {
-  return {CorpseFile, db.CorpseFileName, db.CurrentCorpse, db.SearchCorpse, db.CurrentCorpseIndex, db.CorpseOnFile,
-          db.CorpseCommand};
+  return {CorpseFile,      db.CorpseFileName, db.CurrentCorpse,    db.SearchCorpse, db.CurrentCorpseIndex,
+          db.CorpseOnFile, db.CorpseCommand,  db.CorpseBeforeWrite};
 }
 
 LockWait WaitOf(Database& db) { return {db.clock, db.LockTakeovers, db.Access}; }
@@ -127,6 +129,42 @@ RecordBatch<Record> ReadBatch(Database& db, const Slots<Record>& s, std::uint64_
   return batch;
 }
 
+// A command's rule on a record, as the record file applies it to bytes.
+template <class Record>
+std::function<void(std::span<std::uint8_t>)> OnBytes(void (*rule)(Record&)) {
+  return [rule](std::span<std::uint8_t> bytes) {
+    Record record = DecodeRecord<Record>(std::span<const std::uint8_t, Record::Size>(bytes.data(), Record::Size));
+    rule(record);
+    std::array<std::uint8_t, Record::Size> ruled = EncodeRecord(record);
+    std::copy(ruled.begin(), ruled.end(), bytes.begin());
+  };
+}
+
+template <class Record>
+void RuleBatch(Database& db, const Slots<Record>& s, std::uint64_t first, std::size_t most, FieldSet ruleFields,
+               void (*rule)(Record&), RuledBatch<Record>& done) {
+  std::vector<std::uint8_t> before(most * Record::Size), after(most * Record::Size);
+  BatchRead progress;
+  // Whatever ends the hold, done holds the records written before it.
+  auto decode = [&] {
+    done = {};
+    for (std::size_t i = 0; i < progress.records; ++i) {
+      done.before.push_back(DecodeRecord<Record>(
+          std::span<const std::uint8_t, Record::Size>(before.data() + i * Record::Size, Record::Size)));
+      done.after.push_back(DecodeRecord<Record>(
+          std::span<const std::uint8_t, Record::Size>(after.data() + i * Record::Size, Record::Size)));
+    }
+  };
+  try {
+    WriteRecordBatchRuled(WaitOf(db), Resolve(db, s), s.format, first, ruleFields, OnBytes(rule), before, after,
+                          progress);
+  } catch (...) {
+    decode();
+    throw;
+  }
+  decode();
+}
+
 template <class Record>
 bool WriteCurrent(Database& db, const Slots<Record>& s) {
   std::array<std::uint8_t, Record::Size> edited = EncodeRecord(s.current);
@@ -136,16 +174,10 @@ bool WriteCurrent(Database& db, const Slots<Record>& s) {
   const bool known = s.onFile.known && s.onFile.index == s.index;
   const CommandFields<Record> command = std::exchange(s.command, {});
   RecordEdit edit{edited, known ? s.onFile.bytes.data() : nullptr, command.setFields, command.ruleFields, {}};
-  if (command.rule) {
-    edit.rule = [rule = command.rule](std::span<std::uint8_t> bytes) {
-      Record record = DecodeRecord<Record>(std::span<const std::uint8_t, Record::Size>(bytes.data(), Record::Size));
-      rule(record);
-      std::array<std::uint8_t, Record::Size> ruled = EncodeRecord(record);
-      std::copy(ruled.begin(), ruled.end(), bytes.begin());
-    };
-  }
+  if (command.rule) edit.rule = OnBytes(command.rule);
   std::array<std::uint8_t, Record::Size> before{};
   if (!WriteRecordMerged(WaitOf(db), Resolve(db, s), s.format, s.index, edit, merged, before)) return false;
+  s.beforeWrite = DecodeRecord<Record>(before);
   WriteAgainIfPutBack(db, s, merged, before);
   s.current = DecodeRecord<Record>(merged);
   s.onFile = {true, s.index, merged};
@@ -174,6 +206,10 @@ bool WriteCurrentPlayer(Database& db) { return WriteCurrent(db, Players(db)); }
 std::uint16_t CountPlayers(Database& db) { return Count(db, Players(db)); }
 RecordBatch<PlayerRecord> ReadPlayerBatch(Database& db, std::uint64_t first, std::size_t most) {
   return ReadBatch(db, Players(db), first, most);
+}
+void RulePlayerBatch(Database& db, std::uint64_t first, std::size_t most, FieldSet ruleFields,
+                     void (*rule)(PlayerRecord&), RuledBatch<PlayerRecord>& done) {
+  RuleBatch(db, Players(db), first, most, ruleFields, rule, done);
 }
 
 bool ReadCurrentCorpse(Database& db) { return ReadCurrent(db, Corpses(db)); }

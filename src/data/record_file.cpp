@@ -90,6 +90,33 @@ void WriteRuns(const OpenFile& file, std::uint64_t offset, const std::vector<Byt
   }
 }
 
+// The merge of one record as the file holds it (`now`) with an edit: each
+// edited field takes its bytes from the edit (a rule field from the rule
+// applied to `now`), every other field keeps those of `now`. Returns the
+// edited fields.
+FieldSet Merge(const RecordFileFormat& format, const RecordEdit& edit, std::span<const std::uint8_t> now,
+               std::span<std::uint8_t> result) {
+  std::copy(now.begin(), now.end(), result.begin());
+  std::vector<std::uint8_t> ruled(now.begin(), now.end());
+  if (edit.rule) edit.rule(ruled);
+  FieldSet edited = 0;
+  for (std::size_t i = 0; i < format.fields.size(); ++i) {
+    const FieldSpan& field = format.fields[i];
+    const auto at = static_cast<std::ptrdiff_t>(field.offset);
+    const auto end = at + static_cast<std::ptrdiff_t>(field.size);
+    if (edit.ruleFields & FieldBit(i)) {
+      std::copy(ruled.begin() + at, ruled.begin() + end, result.begin() + at);
+    } else if ((edit.setFields & FieldBit(i)) || !edit.lastKnown ||
+               !std::equal(edit.edited.begin() + at, edit.edited.begin() + end, edit.lastKnown + field.offset)) {
+      std::copy(edit.edited.begin() + at, edit.edited.begin() + end, result.begin() + at);
+    } else {
+      continue;
+    }
+    edited |= FieldBit(i);
+  }
+  return edited;
+}
+
 }  // namespace
 
 std::string ResolveRecordFileName(const std::string& databasePath, std::string_view fileName) {
@@ -154,31 +181,43 @@ bool WriteRecordMerged(LockWait wait, const std::string& fileName, const RecordF
   }
   std::vector<std::uint8_t> now(size);
   ReadWholeRecord(hold.file, n, now);
-
-  std::vector<std::uint8_t> ruled = now;
-  if (edit.rule) edit.rule(ruled);
-  std::vector<std::uint8_t> result = now;
-  FieldSet written = 0;
-  for (std::size_t i = 0; i < format.fields.size(); ++i) {
-    const FieldSpan& field = format.fields[i];
-    const auto at = static_cast<std::ptrdiff_t>(field.offset);
-    const auto end = at + static_cast<std::ptrdiff_t>(field.size);
-    if (edit.ruleFields & FieldBit(i)) {
-      std::copy(ruled.begin() + at, ruled.begin() + end, result.begin() + at);
-    } else if ((edit.setFields & FieldBit(i)) || !edit.lastKnown ||
-               !std::equal(edit.edited.begin() + at, edit.edited.begin() + end, edit.lastKnown + field.offset)) {
-      std::copy(edit.edited.begin() + at, edit.edited.begin() + end, result.begin() + at);
-    } else {
-      continue;
-    }
-    written |= FieldBit(i);
-  }
+  std::vector<std::uint8_t> result(size);
+  const FieldSet written = Merge(format, edit, now, result);
   if (afterRead) afterRead();
   WriteRuns(hold.file, offset, RunsOf(format, written), result, now);
   hold.End(FileStep::Write);
   std::copy(result.begin(), result.end(), merged.begin());
   if (!before.empty()) std::copy(now.begin(), now.end(), before.begin());
   return true;
+}
+
+void WriteRecordBatchRuled(LockWait wait, const std::string& fileName, const RecordFileFormat& format,
+                           std::uint64_t first, FieldSet ruleFields,
+                           const std::function<void(std::span<std::uint8_t> record)>& rule,
+                           std::span<std::uint8_t> before, std::span<std::uint8_t> after, BatchRead& done) {
+  const std::size_t size = format.recordSize;
+  done = {};
+  Hold hold(wait, fileName);
+  done.fileSize = hold.file.RegularFileSize();
+  const std::uint64_t whole = done.fileSize / size;
+  std::size_t read = 0;
+  if (first < whole) {
+    const std::uint64_t wanted = std::min<std::uint64_t>(before.size() / size, whole - first);
+    // A writer that ignores the lock may shorten the file between the size
+    // and the read: only the whole records that came are worked on.
+    read = hold.file.ReadAt(before.first(wanted * size), first * size) / size;
+  }
+  for (std::size_t r = 0; r < read; ++r) {
+    const std::span<const std::uint8_t> now = before.subspan(r * size, size);
+    const std::span<std::uint8_t> result = after.subspan(r * size, size);
+    // Only the rule's fields are edited: every other one is as read.
+    const RecordEdit edit{now, now.data(), 0, ruleFields, rule};
+    // A field the rule leaves as the file holds it is not written at all.
+    const FieldSet written = Merge(format, edit, now, result) & ChangedFields(format, result, now);
+    WriteRuns(hold.file, (first + r) * size, RunsOf(format, written), result, now);
+    done.records = r + 1;
+  }
+  hold.End(FileStep::Write);
 }
 
 FieldSet ChangedFields(const RecordFileFormat& format, std::span<const std::uint8_t> a,

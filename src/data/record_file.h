@@ -103,6 +103,21 @@ bool WriteRecordMerged(LockWait wait, const std::string& fileName, const RecordF
                        const RecordEdit& edit, std::span<std::uint8_t> merged, std::span<std::uint8_t> before = {},
                        const std::function<void()>& afterRead = {});
 
+// A command's rule (New Day) for a run of records, in one lock hold: reads
+// the whole records from record `first` on that fit in `before` (a whole
+// number of records) in one transfer, applies `rule` to each as the file
+// holds it, and writes of each only the fields of ruleFields whose bytes
+// the rule changed, each run of adjacent ones in one positioned write, so
+// that a field the rule leaves alone keeps whatever a game node writes
+// there. `after` (as large as `before`) receives the records as written.
+// At every moment done.records counts the records read and written whole,
+// so after a failure part-way it still tells which of them were written; it
+// is 0 when the file ends before record `first`.
+void WriteRecordBatchRuled(LockWait wait, const std::string& fileName, const RecordFileFormat& format,
+                           std::uint64_t first, FieldSet ruleFields,
+                           const std::function<void(std::span<std::uint8_t> record)>& rule,
+                           std::span<std::uint8_t> before, std::span<std::uint8_t> after, BatchRead& done);
+
 // The fields whose bytes differ between two records of this format.
 FieldSet ChangedFields(const RecordFileFormat& format, std::span<const std::uint8_t> a,
                        std::span<const std::uint8_t> b);
