@@ -91,19 +91,28 @@ void SetValue(Record& r, const Row& row, const FieldValue& value) {
 
 // Why record (from 1) cannot be edited, or nothing when it has been read
 // into the current record.
+// A record past the 65,535th, which no record number of the editors reaches.
+std::optional<std::string> BeyondReach(const char* fileName, std::uint64_t record) {
+  if (record <= MaxRecordCount) return std::nullopt;
+  return std::string(fileName) + " record " + std::to_string(record) +
+         " lies past record 65535, which zeroviro cannot reach";
+}
+
+std::string NotThere(const char* fileName, std::uint64_t record, std::uint16_t count) {
+  return std::string(fileName) + " record " + std::to_string(record) + " is not there: the file holds " +
+         std::to_string(count) + (count == 1 ? " record" : " records");
+}
+
 template <class Record, class Row, std::size_t N>
 std::optional<std::string> ReadForEdit(Database& db, const EditedFile<Record, Row, N>& f, std::uint64_t record) {
   const std::string there = std::string(f.name) + " record " + std::to_string(record);
-  if (record > MaxRecordCount) return there + " lies past record 65535, which zeroviro cannot reach";
+  if (std::optional<std::string> beyond = BeyondReach(f.name, record)) return beyond;
   if (f.missingIsEmpty && !FileExists(f.resolve(db.DatabasePath)))
     return there + " is not there: " + f.name + " does not exist yet";
   const auto index = static_cast<std::uint16_t>(record - 1);
   db.*f.index = index;
   // The read brings an index past the end to the last record.
-  if (!f.readCurrent(db) || db.*f.index != index) {
-    const std::uint16_t count = f.count(db);
-    return there + " is not there: the file holds " + std::to_string(count) + (count == 1 ? " record" : " records");
-  }
+  if (!f.readCurrent(db) || db.*f.index != index) return NotThere(f.name, record, f.count(db));
   return std::nullopt;
 }
 
@@ -173,55 +182,42 @@ void FlushOrStop(std::ostream& out) {
   if (!out) throw RuntimeError(DiskWriteError, "write", "standard output", "the output could not be written");
 }
 
-Refusals NewDayForOne(Database& db, std::uint64_t record, bool dryRun, std::ostream& out) {
-  if (std::optional<std::string> refusal = ReadForEdit(db, Players, record)) return {*refusal};
-  if (dryRun) {
-    PlayerRecord after = db.CurrentPlayer;
-    NewDayOnFile(after);
-    SayNewDay(out, record, db.CurrentPlayer, after);
-    return {};
-  }
-  // As the editor's New Day writes it: the rule on the record as the file
-  // holds it at the write, every field it handles set.
-  db.PlayerCommand = {0, ResetFields(PlayerFieldTable), NewDayOnFile};
-  if (!WriteCurrentPlayer(db))
-    return {std::string(Players.name) + " record " + std::to_string(record) +
-            " is no longer there (a game node shortened the file): nothing was written"};
-  SayNewDay(out, record, db.PlayerBeforeWrite, db.CurrentPlayer);
-  return {};
-}
-
-// Every record in batches, each batch in one lock hold: beside busy game
-// nodes each hold of a write may first wait for a node's late write to land,
-// so a hold of its own for each record would make New Day for thousands of
-// players crawl.
-void NewDayForAll(Database& db, bool dryRun, std::ostream& out) {
+// New Day for the records from `first` up to `end`, in runs of up to
+// RecordBatchSize records, each run in one lock hold. Beside busy game nodes
+// each hold of a write may first wait for a node's late write to land, so a
+// hold of its own for each record would make New Day for thousands of
+// players crawl. Returns the records it came to.
+std::uint64_t NewDayInRuns(Database& db, std::uint64_t first, std::uint64_t end, bool dryRun, std::ostream& out) {
   const FieldSet fields = ResetFields(PlayerFieldTable);
-  for (std::uint64_t first = 0; first < MaxRecordCount;) {
+  std::uint64_t next = first;
+  while (next < end) {
     ThrowIfTerminating();
-    const std::size_t most = static_cast<std::size_t>(std::min<std::uint64_t>(RecordBatchSize, MaxRecordCount - first));
+    const auto most = static_cast<std::size_t>(std::min<std::uint64_t>(RecordBatchSize, end - next));
     RuledBatch<PlayerRecord> batch;
+    auto say = [&] {
+      for (std::size_t i = 0; i < batch.before.size(); ++i)
+        SayNewDay(out, next + i + 1, batch.before[i], batch.after[i]);
+    };
     if (dryRun) {
-      batch.before = ReadPlayerBatch(db, first, most).records;
+      batch.before = ReadPlayerBatch(db, next, most).records;
       batch.after = batch.before;
       for (PlayerRecord& r : batch.after) NewDayOnFile(r);
     } else {
       try {
-        RulePlayerBatch(db, first, most, fields, NewDayOnFile, batch);
+        RulePlayerBatch(db, next, most, fields, NewDayOnFile, batch);
       } catch (...) {
         // What was written before the failure is said all the same.
-        for (std::size_t i = 0; i < batch.before.size(); ++i)
-          SayNewDay(out, first + i + 1, batch.before[i], batch.after[i]);
+        say();
         out.flush();
         throw;
       }
     }
-    for (std::size_t i = 0; i < batch.before.size(); ++i)
-      SayNewDay(out, first + i + 1, batch.before[i], batch.after[i]);
+    say();
     FlushOrStop(out);
     if (batch.before.empty()) break;
-    first += batch.before.size();
+    next += batch.before.size();
   }
+  return next - first;
 }
 
 }  // namespace
@@ -233,8 +229,13 @@ Refusals SetFields(Database& db, ExportFile file, std::uint64_t record, const st
 }
 
 Refusals NewDay(Database& db, std::uint64_t record, bool dryRun, std::ostream& out) {
-  if (record != 0) return NewDayForOne(db, record, dryRun, out);
-  NewDayForAll(db, dryRun, out);
+  if (record == 0) {
+    NewDayInRuns(db, 0, MaxRecordCount, dryRun, out);
+    return {};
+  }
+  if (std::optional<std::string> beyond = BeyondReach(Players.name, record)) return {*beyond};
+  // One record is a run of one, held and written as any other.
+  if (NewDayInRuns(db, record - 1, record, dryRun, out) == 0) return {NotThere(Players.name, record, CountPlayers(db))};
   return {};
 }
 
