@@ -5,9 +5,11 @@
 //     `dialog --msgbox` drawing its box in the same pseudo-terminal size;
 //   - terminal traffic: bytes the terminal receives for a "]" step between
 //     two similar players, against the editor screen's full first draw,
-//     with TERM=xterm (8 colours described) and xterm-256color;
-//   - CPU share of a wait for a lock file nobody removes (the 3-second
-//     takeover), on a real clock;
+//     for TERM = xterm, xterm-color, xterm-256color, screen, tmux-256color,
+//     linux and vt100, and every sequence of the session that the TERM's
+//     description does not define;
+//   - CPU share of a wait for a lock file nobody removes (until its
+//     takeover after LockTimeoutMs), on a real clock;
 //   - search scan rate over 10,000 players without a hit, each run of
 //     records read under its lock file as the game nodes require, and over
 //     65,535 players, with the longest lock hold of that search against
@@ -18,6 +20,7 @@
 //     longest lock hold, and node increments lost.
 // Usage: benchmark [start-up runs]   (41 when not given)
 //        benchmark search            (the search figures alone)
+//        benchmark terminals         (the editing sessions alone)
 //        benchmark shell-edits       (the --set and --new-day figures alone)
 // Exit code 0 when every goal is met, 1 when one is missed, 2 when a
 // measurement could not be made.
@@ -54,6 +57,7 @@
 #include "node_process.h"
 #include "player/player_parts.h"
 #include "pty_session.h"
+#include "sequences.h"
 #include "shell/shell.h"
 
 // ------------------------------------------------------- lock hold times
@@ -343,6 +347,20 @@ void EditingSession(const std::string& term) {
   if (peakKb < 0) throw Failure("VmHWM not found in /proc/<pid>/status");
   Report("peak resident memory of an editing session, " + term, Format("%.2f MB", static_cast<double>(peakKb) / 1024),
          "under 8 MB", peakKb < 8 * 1024);
+
+  // Everything the session sent, start to exit. xterm's private modes are
+  // sent on purpose to the terminals that understand them; anything else
+  // outside the description is listed.
+  std::string ours, others;
+  for (const std::string& sequence : SequencesOutsideDescription(term, app.Output())) {
+    bool privateMode = false;
+    for (const char* mode : {"1000", "1002", "1003", "1005", "1006", "1015", "1036", "1039", "2004"})
+      privateMode = privateMode || sequence.starts_with(std::string("\033[?") + mode);
+    std::string& list = privateMode ? ours : others;
+    list += (list.empty() ? "" : " ") + Printable(sequence);
+  }
+  ReportReference("  outside the description, " + term, others.empty() ? "nothing" : others);
+  ReportReference("  xterm private modes, " + term, ours.empty() ? "none" : ours);
 }
 
 double CpuSeconds() {
@@ -360,11 +378,12 @@ void StaleLockWait() {
   int takeovers = 0;
   const double cpuBefore = CpuSeconds();
   const auto start = Steady::now();
-  FileLock lock = AcquireFileLock(clock, dataFile, &takeovers);
+  FileLock lock = AcquireFileLock({clock, &takeovers}, NamesOfDataFile(dataFile));
   const double wallMs = MsSince(start);
   const double cpuMs = (CpuSeconds() - cpuBefore) * 1000;
   ReleaseFileLock(lock);
   if (takeovers != 1) throw Failure("the stale lock was not taken over");
+  if (wallMs < static_cast<double>(LockTimeoutMs)) throw Failure("the stale lock was taken over too soon");
   const double share = 100 * cpuMs / wallMs;
   Report("CPU share of a stale-lock wait (" + Format("%.0f ms", wallMs) + ")", Format("%.2f %%", share) + Format(" (%.1f ms)", cpuMs),
          "under 2 %", share < 2);
@@ -435,16 +454,19 @@ void FullFileSearch() {
   Report("search scan, 65,535 players, no hit", Format("%.0f records/s", rate) + Format(" (%.3f s)", seconds),
          "at least 500,000 records/s", rate >= 500000);
 
-  // As many one-record reads, spread over the same file, as the search had holds.
+  // As many one-record reads for display, spread over the same file, as the
+  // search had holds.
   ScratchDir dir;
   WritePlayerFile(dir / "VARKPLAY.DAT", SimilarPlayers(Records));
   SteadyClock clock;
   Database db{clock};
   db.DatabasePath = dir.path() + "/";
   const Holds single = RecordHolds([&] {
-    for (std::size_t i = 0; i < search.count; ++i)
-      if (!ReadPlayerAt(db, static_cast<std::uint16_t>(i * Records / search.count)))
+    for (std::size_t i = 0; i < search.count; ++i) {
+      db.CurrentPlayerIndex = static_cast<std::uint16_t>(i * Records / search.count);
+      if (!ReadCurrentPlayer(db) || db.CurrentPlayerIndex != i * Records / search.count)
         throw Failure("one-record read: the record is not there");
+    }
   });
   ReportReference("  lock holds of the search: count, median",
                   std::to_string(search.count) + Format(", %.1f us", search.medianUs));
@@ -569,10 +591,13 @@ void ShellEditsBesideNodes() {
 int main(int argc, char** argv) {
   using namespace zv::bench;
   const bool searchOnly = argc > 1 && std::string(argv[1]) == "search";
+  const bool terminalsOnly = argc > 1 && std::string(argv[1]) == "terminals";
   const bool shellEditsOnly = argc > 1 && std::string(argv[1]) == "shell-edits";
-  int runs = argc > 1 && !searchOnly && !shellEditsOnly ? std::atoi(argv[1]) : 41;
+  const bool one = searchOnly || terminalsOnly || shellEditsOnly;
+  int runs = argc > 1 && !one ? std::atoi(argv[1]) : 41;
   if (runs < 1) {
-    std::fprintf(stderr, "Usage: benchmark [start-up runs] | benchmark search | benchmark shell-edits\n");
+    std::fprintf(stderr,
+                 "Usage: benchmark [start-up runs] | benchmark search | benchmark terminals | benchmark shell-edits\n");
     return 2;
   }
   std::printf("ZEROVIRO benchmark: %s build, %ld CPUs, terminal 80 x 25 (xterm-256color unless named)\n\n",
@@ -580,17 +605,17 @@ int main(int argc, char** argv) {
               sysconf(_SC_NPROCESSORS_ONLN));
   PrintLine("measure", "result", "goal", "");
   try {
-    if (!searchOnly && !shellEditsOnly) {
-      StartUp(runs);
-      EditingSession("xterm");
-      EditingSession("xterm-256color");
-      StaleLockWait();
+    if (!one) StartUp(runs);
+    if (!one || terminalsOnly) {
+      for (const char* term : {"xterm", "xterm-color", "xterm-256color", "screen", "tmux-256color", "linux", "vt100"})
+        EditingSession(term);
     }
-    if (!shellEditsOnly) {
+    if (!one) StaleLockWait();
+    if (!one || searchOnly) {
       SearchScan();
       FullFileSearch();
     }
-    if (!searchOnly) ShellEditsBesideNodes();
+    if (!one || shellEditsOnly) ShellEditsBesideNodes();
   } catch (const Failure& failure) {
     std::fprintf(stderr, "benchmark: %s\n", failure.what());
     return 2;

@@ -123,4 +123,5 @@ keys 0 '\eOM\eOp\eOy\eOj\eOX\eO5A' | seed key_decoder keypad_application
 { keys 0 '\e['; keys 0 "$(repeat 40 1)"; keys 0 'A\e[B'; } | seed key_decoder overlong_sequence
 { keys 0 '\e['; keys 0 "$(repeat 40 1)"; keys 30 '2A'; } | seed key_decoder overlong_sequence_then_timeout
 keys 0 '\e[200~pasted\e[201~\e[<0;10;5M\e[?1;2c\e]0;title\x07' | seed key_decoder paste_mouse_osc
+keys 0 '\e[M \xc2\x85%\e[M \xc3\xa8\xc2\x90x\e[M\xc2\x80\xdf\xbf!q\e[M \xc3!z' | seed key_decoder mouse_utf8
 keys 0 '\e[1;2;3A\e[99999999999~\e[;5A\e[1;A\e[ A\e[\x01A' | seed key_decoder odd_parameters

@@ -14,8 +14,8 @@
 //
 // The lock is taken the way the nodes take it: the lock file is created with
 // O_CREAT|O_EXCL, so two nodes never both hold it; while it exists, the node
-// waits; one that stands for 55 ticks (3021 ms) since the wait began is taken
-// for a leftover and removed, and that is counted as a takeover.
+// waits; one that stands for 55 ticks (LockTimeoutMs) since the wait began is
+// taken for a leftover and removed, and that is counted as a takeover.
 //
 // With --dos it plays a node as a DOS program under an emulator does:
 // - the lock is tested by opening the lock file, and taken by an ordinary
@@ -60,6 +60,7 @@
 #include <vector>
 
 #include "data/corpse_record.h"
+#include "data/file_lock.h"
 #include "data/player_record.h"
 
 namespace {
@@ -67,7 +68,7 @@ namespace {
 using Steady = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
-constexpr milliseconds StaleLockAge{3021};
+constexpr milliseconds StaleLockAge{zv::LockTimeoutMs};
 constexpr milliseconds LockPoll{1};
 constexpr int AppendOneIn = 100;
 // How long after removing its lock a DOS-style node's bytes reach the file:
@@ -78,6 +79,9 @@ constexpr std::chrono::microseconds DosCloseDelay{30};
 struct Failure : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
+
+// The lock file of a data file: its name with the last character made "X".
+std::string LockNameOf(const std::string& dataFile) { return dataFile.substr(0, dataFile.size() - 1) + "X"; }
 
 [[noreturn]] void Fail(const std::string& what, const std::string& name) {
   throw Failure(what + " " + name + ": " + std::strerror(errno));
@@ -98,7 +102,7 @@ std::string Hex(const std::uint8_t* bytes, std::size_t size) {
 struct Held {
   const std::string& lockName;
   int fd = -1;
-  bool locked = true;
+  bool locked = false;
   ~Held() {
     if (fd >= 0) ::close(fd);
     if (locked) ::unlink(lockName.c_str());
@@ -181,20 +185,45 @@ class Node {
     ::close(fd);
   }
 
+  // What every turn starts with: the lock taken (the nodes' way or the DOS
+  // way), the data file open, and its whole records counted.
+  struct TurnStart {
+    std::string name;
+    Held held;
+    std::uint64_t count = 0;
+  };
+
+  void StartTurn(TurnStart& turn, std::size_t recordSize) {
+    if (dos_)
+      DosLock(turn.held.lockName);
+    else
+      Lock(turn.held.lockName);
+    turn.held.locked = true;
+    turn.held.fd = ::open(turn.name.c_str(), O_RDWR | O_CLOEXEC);
+    if (turn.held.fd < 0) Fail("open", turn.name);
+    struct stat info {};
+    if (::fstat(turn.held.fd, &info) != 0) Fail("size", turn.name);
+    const auto size = static_cast<std::uint64_t>(info.st_size);
+    if (size % recordSize != 0) ++anomalies_;
+    turn.count = size / recordSize;
+  }
+
+  // A record to count on: any but those present at the start at odd positions.
+  std::uint64_t PickRecord(std::uint64_t count, std::uint64_t atStart) {
+    std::uint64_t index = std::uniform_int_distribution<std::uint64_t>(0, count - 1)(random_);
+    if (index < atStart && index % 2 == 1) --index;
+    return index;
+  }
+
   void DosTurn(const std::string& fileName) {
     const std::string name = directory_ + fileName;
-    const std::string lockName = name.substr(0, name.size() - 1) + "X";
-    DosLock(lockName);
-    Held held{lockName};
-    const int fd = held.fd = ::open(name.c_str(), O_RDWR | O_CLOEXEC);
-    if (fd < 0) Fail("open", name);
-    struct stat info {};
-    if (::fstat(fd, &info) != 0) Fail("size", name);
-    const auto size = static_cast<std::uint64_t>(info.st_size);
-    if (size % zv::PlayerRecord::Size != 0) ++anomalies_;
-    const std::uint64_t count = size / zv::PlayerRecord::Size;
-    std::uint64_t index = std::uniform_int_distribution<std::uint64_t>(0, count - 1)(random_);
-    if (index < playersAtStart_ && index % 2 == 1) --index;
+    const std::string lockName = LockNameOf(name);
+    TurnStart turn{name, Held{lockName, -1, false}};
+    StartTurn(turn, zv::PlayerRecord::Size);
+    // An empty file has nothing to count on: the turn ends as any other.
+    if (turn.count == 0) return;
+    const int fd = turn.held.fd;
+    const std::uint64_t index = PickRecord(turn.count, playersAtStart_);
     zv::PlayerBytes bytes{};
     const auto offset = static_cast<off_t>(index * zv::PlayerRecord::Size);
     if (::pread(fd, bytes.data(), bytes.size(), offset) != static_cast<ssize_t>(bytes.size())) Fail("read", name);
@@ -205,13 +234,13 @@ class Node {
     constexpr zv::FieldSpan counter = zv::PlayerFields[10];
     static_assert(counter.offset == 88 && counter.size == 2, "KidsKilled");
 
-    held.locked = false;
+    turn.held.locked = false;
     Unlock(lockName);
     std::this_thread::sleep_for(DosCloseDelay);
     if (::pwrite(fd, bytes.data() + counter.offset, counter.size, offset + static_cast<off_t>(counter.offset)) !=
         static_cast<ssize_t>(counter.size))
       Fail("write", name);
-    held.fd = -1;
+    turn.held.fd = -1;
     if (::close(fd) != 0) Fail("close", name);
     ++increments_[{fileName, static_cast<int>(index)}];
   }
@@ -219,30 +248,22 @@ class Node {
   template <class Record>
   void Turn(const std::string& fileName, std::uint64_t atStart) {
     const std::string name = directory_ + fileName;
-    const std::string lockName = name.substr(0, name.size() - 1) + "X";
-    Lock(lockName);
-    Held held{lockName};
-    const int fd = held.fd = ::open(name.c_str(), O_RDWR | O_CLOEXEC);
-    if (fd < 0) Fail("open", name);
-    struct stat info {};
-    if (::fstat(fd, &info) != 0) Fail("size", name);
-    const auto size = static_cast<std::uint64_t>(info.st_size);
-    if (size % Record::Size != 0) ++anomalies_;
-    const std::uint64_t count = size / Record::Size;
+    const std::string lockName = LockNameOf(name);
+    TurnStart turn{name, Held{lockName, -1, false}};
+    StartTurn(turn, Record::Size);
     if (Chance(AppendOneIn) == 0)
-      Append<Record>(fd, fileName, count);
-    else
-      Increment<Record>(fd, fileName, atStart, count);
-    held.fd = -1;
+      Append<Record>(turn.held.fd, fileName, turn.count);
+    else if (turn.count > 0)  // an empty file has nothing to count on
+      Increment<Record>(turn.held.fd, fileName, atStart, turn.count);
+    const int fd = std::exchange(turn.held.fd, -1);
     if (::close(fd) != 0) Fail("close", name);
-    held.locked = false;
+    turn.held.locked = false;
     Unlock(lockName);
   }
 
   template <class Record>
   void Increment(int fd, const std::string& fileName, std::uint64_t atStart, std::uint64_t count) {
-    std::uint64_t index = std::uniform_int_distribution<std::uint64_t>(0, count - 1)(random_);
-    if (index < atStart && index % 2 == 1) --index;
+    const std::uint64_t index = PickRecord(count, atStart);
     std::array<std::uint8_t, Record::Size> bytes{};
     const auto offset = static_cast<off_t>(index * Record::Size);
     if (::pread(fd, bytes.data(), bytes.size(), offset) != static_cast<ssize_t>(bytes.size()))

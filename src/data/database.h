@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "data/corpse_record.h"
+#include "data/directory_quiet.h"
+#include "data/file_lock.h"
 #include "data/player_record.h"
 #include "data/record_file.h"
 #include "platform/clock.h"
@@ -38,18 +40,20 @@ struct CommandFields {
 };
 
 struct Database {
-  Clock& clock;                // the lock wait polls on it
+  Clock& clock;                // the lock wait polls on it, a write waits on it
   std::string DatabasePath{};  // plain prefix of the data file names ("" = current directory)
   // The data files' names as last resolved; each operation sets its own afresh.
   std::string PlayerFileName{};
   std::string CorpseFileName{};
   PlayerRecord CurrentPlayer{};
-  PlayerRecord SearchPlayer{};
   std::uint16_t CurrentPlayerIndex = 0;
   CorpseRecord CurrentCorpse{};
-  CorpseRecord SearchCorpse{};
   std::uint16_t CurrentCorpseIndex = 0;
   int LockTakeovers = 0;  // stale lock files removed
+  // Told when a wait for a lock lasts because the game nodes keep taking it.
+  LockWaitObserver* LockObserver = nullptr;
+  // What the writes remember of the data directory between operations.
+  DirectoryQuiet DataDirectory{};
   RecordOnFile<PlayerRecord::Size> PlayerOnFile{};
   RecordOnFile<CorpseRecord::Size> CorpseOnFile{};
   CommandFields<PlayerRecord> PlayerCommand{};
@@ -73,18 +77,21 @@ std::string ResolveCorpseFileName(const std::string& databasePath);
 // the end is first brought to the last record. False, reading nothing, when
 // the file holds no whole record. A missing file is a run-time error.
 bool ReadCurrentPlayer(Database& db);
-// Reads record n into SearchPlayer. False, reading nothing, when record n
-// lies past the end (the file may have shrunk since it was counted).
-bool ReadPlayerAt(Database& db, std::uint16_t n);
 // Writes CurrentPlayer over record CurrentPlayerIndex as a merge: the fields
 // changed since the record was last read or written, and those PlayerCommand
 // names, take their new values; the others keep what the file holds now (a
-// game node may have changed them) and are not written. CurrentPlayer
-// becomes the record as the file now holds it. False, writing nothing, when
-// the record no longer exists in the file.
+// game node may have changed them) and are not written. Holding the lock,
+// the write first lets a late write of a DOS node land (see
+// directory_quiet.h). CurrentPlayer becomes the record as the file now holds
+// it. False, writing nothing, when the record no longer exists in the file.
 bool WriteCurrentPlayer(Database& db);
 // Whole records in the file (at most 65535); 1 when the file does not exist.
 std::uint16_t CountPlayers(Database& db);
+
+// What the record operations of db share (its clock, lock wait and what it
+// remembers of the data directory), for a run of records written in one
+// hold (WriteHold) with the names FormDataFileNames gives.
+RecordAccess RecordAccessOf(Database& db);
 
 // The most records one batch read takes: few enough that a game node
 // waiting for the lock waits hardly longer than for one record's read.
@@ -114,17 +121,19 @@ struct RuledBatch {
 };
 
 // A command's rule (New Day) for up to `most` players from record `first`
-// on, in one lock hold: the rule is applied to each record as the file
-// holds it, and only the fields of ruleFields that it changes are written.
-// `done` receives the records read and written: after a failure part-way,
-// those written before it. No record when the file ends before `first`.
-// A missing file is a run-time error.
-void RulePlayerBatch(Database& db, std::uint64_t first, std::size_t most, FieldSet ruleFields,
+// on, in one lock hold, which first lets a late write of a DOS node land as
+// every write's does: the rule is applied to each record as the file holds
+// it, and only the fields of ruleFields that it changes are written. `done`
+// receives the records read and written: after a failure part-way, those
+// written before it. No record when the file ends before `first`. A missing
+// file is a run-time error. Returns whether the lock stayed this program's
+// to the end (WriteHold::End): when it did not, a node held it beside this
+// hold and its late write may undo what was written: apply the rule again.
+bool RulePlayerBatch(Database& db, std::uint64_t first, std::size_t most, FieldSet ruleFields,
                      void (*rule)(PlayerRecord&), RuledBatch<PlayerRecord>& done);
 
-// The same four for VARKCORP.DAT, CurrentCorpse, SearchCorpse and CurrentCorpseIndex.
+// The same for VARKCORP.DAT, CurrentCorpse and CurrentCorpseIndex.
 bool ReadCurrentCorpse(Database& db);
-bool ReadCorpseAt(Database& db, std::uint16_t n);
 bool WriteCurrentCorpse(Database& db);
 std::uint16_t CountCorpses(Database& db);
 RecordBatch<CorpseRecord> ReadCorpseBatch(Database& db, std::uint64_t first, std::size_t most = RecordBatchSize);

@@ -6,36 +6,69 @@
 #include <vector>
 
 #include "console/utilities.h"
-#include "data/case_blind_name.h"
-#include "data/file_lock.h"
 #include "data/open_file.h"
 #include "platform/interrupts.h"
 
 namespace zv {
 namespace {
 
+// Whether a hold only reads (and so never waits for the directory to be
+// quiet), or writes.
+enum class HoldFor { Reading, Writing };
+
 // One operation's hold on the data file: the lock is taken, then the
-// existing file is opened (never created) as wait.access says. On a failure
+// existing file is opened (never created) as access.access says. On a failure
 // both are undone by their destructors: the file closed, the lock file
 // removed. Until then the process is not stopped.
 struct Hold {
   StopsHeldBack stops;
+  RecordAccess access;
+  std::string dataDirectory;
   FileLock lock;
   OpenFile file;
 
-  Hold(LockWait wait, const std::string& fileName)
-      : lock(wait.access == FileAccess::ReadOnlyWithoutLock ? FileLock()
-                                                            : AcquireFileLock(wait.clock, fileName, &wait.takeovers)),
-        file(fileName, wait.access == FileAccess::ReadWrite ? O_RDWR : O_RDONLY, FinalLink::Refuse) {}
+  Hold(const RecordAccess& a, const DataFileNames& names, HoldFor purpose)
+      : access(a),
+        dataDirectory(names.directory),
+        lock(a.access == FileAccess::ReadOnlyWithoutLock ? FileLock() : Lock(a, names, purpose)),
+        file(names.data, a.access == FileAccess::ReadWrite ? O_RDWR : O_RDONLY, FinalLink::Refuse) {}
 
-  // The lock is released before the file is closed.
-  void End(FileStep step) {
-    ReleaseFileLock(lock);
+  // The lock is released before the file is closed, in the order the game
+  // nodes keep. Nothing is left for the close to do that the lock must
+  // cover: this program's writes reach the file as they are made (a DOS
+  // node's under an emulator do not, which is what the wait of a write is
+  // for), and a close that takes long (a network share writing back) does
+  // not keep the nodes waiting. Returns whether the lock was still the one
+  // this program made, so that nobody held it beside this program.
+  bool End(FileStep step) {
+    const bool ours = ReleaseFileLock(lock);
+    if (ours) NoteOwnRelease(access.directory, DirectoryTime(dataDirectory), CoarseRealTime());
     file.Close(step);
+    return ours;
   }
 
   std::uint64_t WholeRecords(std::size_t recordSize) const {
     return std::min(file.RegularFileSize() / recordSize, MaxRecordCount);
+  }
+
+ private:
+  // A write's hold first waits, holding the lock, until the directory has
+  // been quiet LateWriteMs (see directory_quiet.h). A DOS node's lock test
+  // and create are two steps: one that tested just before this program's
+  // create takes the lock beside it, and removes it at its release, which
+  // the wait lets pass; the lock is then taken again, as from any holder.
+  static FileLock Lock(const RecordAccess& access, const DataFileNames& names, HoldFor purpose) {
+    Clock& clock = access.wait.clock;
+    const std::uint64_t start = clock.NowMs();
+    for (;;) {
+      FileLock lock = AcquireFileLock(access.wait, names);
+      const std::optional<FileTimeNs> lastForeign =
+          NoteHoldStart(access.directory, names.directory, lock.DirectoryBefore());
+      if (purpose == HoldFor::Reading) return lock;
+      if (std::uint32_t ms = QuietWaitMs(lastForeign, CoarseRealTime())) clock.Sleep(ms);
+      if (lock.StillOurs() || clock.NowMs() - start >= LockTimeoutMs) return lock;
+      ReleaseFileLock(lock);  // the other program's to remove
+    }
   }
 };
 
@@ -44,6 +77,19 @@ void ReadWholeRecord(const OpenFile& file, std::uint16_t n, std::span<std::uint8
     throw RuntimeError(DiskReadError, "read", file.Name(),
                        "record " + std::to_string(n) + " lies past the end of the file");
 }
+
+// The fields whose bytes differ between two records of this format.
+FieldSet ChangedFields(const RecordFileFormat& format, std::span<const std::uint8_t> a, const std::uint8_t* b) {
+  FieldSet changed = 0;
+  for (std::size_t i = 0; i < format.fields.size(); ++i) {
+    const FieldSpan& field = format.fields[i];
+    if (!std::equal(a.begin() + field.offset, a.begin() + field.offset + field.size, b + field.offset))
+      changed |= FieldBit(i);
+  }
+  return changed;
+}
+
+FieldSet AllFields(const RecordFileFormat& format) { return FieldBit(format.fields.size()) - 1; }
 
 // A run of adjacent fields to write: bytes [from, to) of the record.
 struct ByteRun {
@@ -90,51 +136,19 @@ void WriteRuns(const OpenFile& file, std::uint64_t offset, const std::vector<Byt
   }
 }
 
-// The merge of one record as the file holds it (`now`) with an edit: each
-// edited field takes its bytes from the edit (a rule field from the rule
-// applied to `now`), every other field keeps those of `now`. Returns the
-// edited fields.
-FieldSet Merge(const RecordFileFormat& format, const RecordEdit& edit, std::span<const std::uint8_t> now,
-               std::span<std::uint8_t> result) {
-  std::copy(now.begin(), now.end(), result.begin());
-  std::vector<std::uint8_t> ruled(now.begin(), now.end());
-  if (edit.rule) edit.rule(ruled);
-  FieldSet edited = 0;
-  for (std::size_t i = 0; i < format.fields.size(); ++i) {
-    const FieldSpan& field = format.fields[i];
-    const auto at = static_cast<std::ptrdiff_t>(field.offset);
-    const auto end = at + static_cast<std::ptrdiff_t>(field.size);
-    if (edit.ruleFields & FieldBit(i)) {
-      std::copy(ruled.begin() + at, ruled.begin() + end, result.begin() + at);
-    } else if ((edit.setFields & FieldBit(i)) || !edit.lastKnown ||
-               !std::equal(edit.edited.begin() + at, edit.edited.begin() + end, edit.lastKnown + field.offset)) {
-      std::copy(edit.edited.begin() + at, edit.edited.begin() + end, result.begin() + at);
-    } else {
-      continue;
-    }
-    edited |= FieldBit(i);
-  }
-  return edited;
-}
-
 }  // namespace
 
-std::string ResolveRecordFileName(const std::string& databasePath, std::string_view fileName) {
-  std::string exact = databasePath + std::string(fileName);
-  return FindEntryInDosCase(exact).value_or(exact);
-}
-
-std::uint16_t CountRecords(LockWait wait, const std::string& fileName, std::size_t recordSize) {
-  if (!FileExists(fileName)) return 1;
-  Hold hold(wait, fileName);
+std::uint16_t CountRecords(const RecordAccess& access, const DataFileNames& names, std::size_t recordSize) {
+  if (!FileExists(names.data)) return 1;
+  Hold hold(access, names, HoldFor::Reading);
   std::uint64_t count = hold.WholeRecords(recordSize);
   hold.End(FileStep::Read);
   return static_cast<std::uint16_t>(count);
 }
 
-std::optional<std::uint16_t> ReadRecordOrLast(LockWait wait, const std::string& fileName, std::uint16_t index,
-                                              std::span<std::uint8_t> out) {
-  Hold hold(wait, fileName);
+std::optional<std::uint16_t> ReadRecordOrLast(const RecordAccess& access, const DataFileNames& names,
+                                              std::uint16_t index, std::span<std::uint8_t> out) {
+  Hold hold(access, names, HoldFor::Reading);
   std::uint64_t count = hold.WholeRecords(out.size());
   if (count == 0) {
     hold.End(FileStep::Read);
@@ -146,17 +160,9 @@ std::optional<std::uint16_t> ReadRecordOrLast(LockWait wait, const std::string& 
   return at;
 }
 
-bool ReadRecordAt(LockWait wait, const std::string& fileName, std::uint16_t n, std::span<std::uint8_t> out) {
-  Hold hold(wait, fileName);
-  const bool there = n < hold.WholeRecords(out.size());
-  if (there) ReadWholeRecord(hold.file, n, out);
-  hold.End(FileStep::Read);
-  return there;
-}
-
-BatchRead ReadRecordBatch(LockWait wait, const std::string& fileName, std::uint64_t first, std::size_t recordSize,
-                          std::span<std::uint8_t> out) {
-  Hold hold(wait, fileName);
+BatchRead ReadRecordBatch(const RecordAccess& access, const DataFileNames& names, std::uint64_t first,
+                          std::size_t recordSize, std::span<std::uint8_t> out) {
+  Hold hold(access, names, HoldFor::Reading);
   BatchRead read{hold.file.RegularFileSize(), 0};
   const std::uint64_t whole = read.fileSize / recordSize;
   if (first < whole) {
@@ -169,35 +175,64 @@ BatchRead ReadRecordBatch(LockWait wait, const std::string& fileName, std::uint6
   return read;
 }
 
-bool WriteRecordMerged(LockWait wait, const std::string& fileName, const RecordFileFormat& format, std::uint16_t n,
-                       const RecordEdit& edit, std::span<std::uint8_t> merged, std::span<std::uint8_t> before,
-                       const std::function<void()>& afterRead) {
+FieldSet FieldsToWrite(const RecordFileFormat& format, const RecordEdit& edit) {
+  const FieldSet changed = edit.lastKnown ? ChangedFields(format, edit.edited, edit.lastKnown) : AllFields(format);
+  return changed | edit.setFields | edit.ruleFields;
+}
+
+FieldSet MergeRecord(const RecordFileFormat& format, const RecordEdit& edit, std::span<const std::uint8_t> onFile,
+                     std::span<std::uint8_t> result) {
+  std::copy(onFile.begin(), onFile.end(), result.begin());
+  std::vector<std::uint8_t> ruled(onFile.begin(), onFile.end());
+  if (edit.rule) edit.rule(ruled);
+  const FieldSet written = FieldsToWrite(format, edit);
+  for (std::size_t i = 0; i < format.fields.size(); ++i) {
+    if (!(written & FieldBit(i))) continue;
+    const FieldSpan& field = format.fields[i];
+    const std::span<const std::uint8_t> from =
+        (edit.ruleFields & FieldBit(i)) ? std::span<const std::uint8_t>(ruled) : edit.edited;
+    std::copy_n(from.begin() + static_cast<std::ptrdiff_t>(field.offset), field.size,
+                result.begin() + static_cast<std::ptrdiff_t>(field.offset));
+  }
+  return written;
+}
+
+struct WriteHold::Held {
+  Hold hold;
+  Held(const RecordAccess& access, const DataFileNames& names) : hold(access, names, HoldFor::Writing) {}
+};
+
+WriteHold::WriteHold(const RecordAccess& access, const DataFileNames& names)
+    : held_(std::make_unique<Held>(access, names)) {}
+
+WriteHold::~WriteHold() = default;
+
+bool WriteHold::WriteMerged(const RecordFileFormat& format, std::uint16_t n, const RecordEdit& edit,
+                            std::span<std::uint8_t> merged, const std::function<void()>& afterRead) {
+  const OpenFile& file = held_->hold.file;
   const std::size_t size = format.recordSize;
   const std::uint64_t offset = std::uint64_t{n} * size;
-  Hold hold(wait, fileName);
-  if (hold.file.RegularFileSize() < offset + size) {
-    hold.End(FileStep::Write);
-    return false;
-  }
+  if (file.RegularFileSize() < offset + size) return false;
   std::vector<std::uint8_t> now(size);
-  ReadWholeRecord(hold.file, n, now);
+  ReadWholeRecord(file, n, now);
   std::vector<std::uint8_t> result(size);
-  const FieldSet written = Merge(format, edit, now, result);
+  const FieldSet written = MergeRecord(format, edit, now, result);
   if (afterRead) afterRead();
-  WriteRuns(hold.file, offset, RunsOf(format, written), result, now);
-  hold.End(FileStep::Write);
+  WriteRuns(file, offset, RunsOf(format, written), result, now);
   std::copy(result.begin(), result.end(), merged.begin());
-  if (!before.empty()) std::copy(now.begin(), now.end(), before.begin());
   return true;
 }
 
-void WriteRecordBatchRuled(LockWait wait, const std::string& fileName, const RecordFileFormat& format,
+bool WriteHold::End() { return held_->hold.End(FileStep::Write); }
+
+bool WriteRecordBatchRuled(const RecordAccess& access, const DataFileNames& names, const RecordFileFormat& format,
                            std::uint64_t first, FieldSet ruleFields,
                            const std::function<void(std::span<std::uint8_t> record)>& rule,
                            std::span<std::uint8_t> before, std::span<std::uint8_t> after, BatchRead& done) {
   const std::size_t size = format.recordSize;
   done = {};
-  Hold hold(wait, fileName);
+  // One wait for a late write to land, for the whole run.
+  Hold hold(access, names, HoldFor::Writing);
   done.fileSize = hold.file.RegularFileSize();
   const std::uint64_t whole = done.fileSize / size;
   std::size_t read = 0;
@@ -213,23 +248,36 @@ void WriteRecordBatchRuled(LockWait wait, const std::string& fileName, const Rec
     // Only the rule's fields are edited: every other one is as read.
     const RecordEdit edit{now, now.data(), 0, ruleFields, rule};
     // A field the rule leaves as the file holds it is not written at all.
-    const FieldSet written = Merge(format, edit, now, result) & ChangedFields(format, result, now);
+    const FieldSet written = MergeRecord(format, edit, now, result) & ChangedFields(format, result, now.data());
     WriteRuns(hold.file, (first + r) * size, RunsOf(format, written), result, now);
     done.records = r + 1;
   }
-  hold.End(FileStep::Write);
+  return hold.End(FileStep::Write);
 }
 
-FieldSet ChangedFields(const RecordFileFormat& format, std::span<const std::uint8_t> a,
-                       std::span<const std::uint8_t> b) {
-  FieldSet changed = 0;
-  for (std::size_t i = 0; i < format.fields.size(); ++i) {
-    const FieldSpan& field = format.fields[i];
-    if (!std::equal(a.begin() + field.offset, a.begin() + field.offset + field.size, b.begin() + field.offset)) {
-      changed |= FieldBit(i);
-    }
+bool WriteRecordMerged(const RecordAccess& access, const DataFileNames& names, const RecordFileFormat& format,
+                       std::uint16_t n, const RecordEdit& edit, std::span<std::uint8_t> merged,
+                       const std::function<void()>& afterRead) {
+  if (FieldsToWrite(format, edit) == 0) {
+    // Nothing to write: the record as the file holds it, read as for display.
+    std::vector<std::uint8_t> now(format.recordSize);
+    Hold hold(access, names, HoldFor::Reading);
+    const bool there = hold.file.RegularFileSize() >= (std::uint64_t{n} + 1) * format.recordSize;
+    if (there) ReadWholeRecord(hold.file, n, now);
+    if (there && afterRead) afterRead();
+    hold.End(FileStep::Read);
+    if (there) std::copy(now.begin(), now.end(), merged.begin());
+    return there;
   }
-  return changed;
+  const std::uint64_t start = access.wait.clock.NowMs();
+  for (;;) {
+    WriteHold hold(access, names);
+    const bool written = hold.WriteMerged(format, n, edit, merged, afterRead);
+    // Another program held the lock beside this one from just after the
+    // wait (its test and create straddled this program's create): its late
+    // write may undo this one, which is made again once that has landed.
+    if (hold.End() || !written || access.wait.clock.NowMs() - start >= LockTimeoutMs) return written;
+  }
 }
 
 }  // namespace zv

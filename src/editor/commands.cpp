@@ -11,6 +11,18 @@ const Command* FindCommand(std::span<const Command> commands, char key) {
   return nullptr;
 }
 
+// The cursor is hidden at an editor's prompt, but a terminal that cannot hide
+// it shows it: there it waits after the prompt, not after the value an edit
+// has just written. It goes back before anything is written, so the screen
+// stays as the editor draws it.
+char ReadKeyAtPrompt(Machine& m, std::string_view allowed, int promptColumn, int promptRow) {
+  const int column = m.screen.CursorColumn(), row = m.screen.CursorRow();
+  m.screen.MoveCursor(promptColumn, promptRow);
+  char key = ReadAllowedKey(m, allowed);
+  m.screen.MoveCursor(column, row);
+  return key;
+}
+
 }  // namespace
 
 std::string AllowedKeys(std::string_view fieldKeys, std::span<const Command> commands) {
@@ -38,8 +50,10 @@ void DrawCommandLines(Machine& m, const CommandLines& lines, std::span<const Com
 bool RunCommands(Program& p, const Editor& e, std::string_view fieldKeys, After (*editField)(Program&, char key),
                  std::span<const Command> commands) {
   const std::string allowed = AllowedKeys(fieldKeys, commands);
+  // The editor's screen is drawn: the cursor stands after its prompt.
+  const int promptColumn = p.machine.screen.CursorColumn(), promptRow = p.machine.screen.CursorRow();
   for (;;) {
-    char key = ReadAllowedKey(p.machine, allowed);
+    char key = ReadKeyAtPrompt(p.machine, allowed, promptColumn, promptRow);
     if (key == 'Q') return true;
     const Command* command = FindCommand(commands, key);
     if ((command ? command->action(p) : editField(p, key)) == After::FileEmptied) {

@@ -8,6 +8,7 @@
 
 #include "console/utilities.h"
 #include "corpse/corpse_fields.h"
+#include "data/file_lock.h"
 #include "data/runtime_error.h"
 #include "platform/cp437.h"
 #include "platform/interrupts.h"
@@ -190,10 +191,12 @@ void FlushOrStop(std::ostream& out) {
 std::uint64_t NewDayInRuns(Database& db, std::uint64_t first, std::uint64_t end, bool dryRun, std::ostream& out) {
   const FieldSet fields = ResetFields(PlayerFieldTable);
   std::uint64_t next = first;
+  std::uint64_t runStart = db.clock.NowMs();
   while (next < end) {
     ThrowIfTerminating();
     const auto most = static_cast<std::size_t>(std::min<std::uint64_t>(RecordBatchSize, end - next));
     RuledBatch<PlayerRecord> batch;
+    bool again = false;
     auto say = [&] {
       for (std::size_t i = 0; i < batch.before.size(); ++i)
         SayNewDay(out, next + i + 1, batch.before[i], batch.after[i]);
@@ -203,19 +206,26 @@ std::uint64_t NewDayInRuns(Database& db, std::uint64_t first, std::uint64_t end,
       batch.after = batch.before;
       for (PlayerRecord& r : batch.after) NewDayOnFile(r);
     } else {
+      bool ours = true;
       try {
-        RulePlayerBatch(db, next, most, fields, NewDayOnFile, batch);
+        ours = RulePlayerBatch(db, next, most, fields, NewDayOnFile, batch);
       } catch (...) {
         // What was written before the failure is said all the same.
         say();
         out.flush();
         throw;
       }
+      // A node held the lock beside this hold, and its late write may undo
+      // New Day on its record: the run goes again once that has landed (for
+      // as long as a lock may stand), which changes only what was undone.
+      again = !ours && !batch.before.empty() && db.clock.NowMs() - runStart < LockTimeoutMs;
     }
     say();
     FlushOrStop(out);
+    if (again) continue;
     if (batch.before.empty()) break;
     next += batch.before.size();
+    runStart = db.clock.NowMs();
   }
   return next - first;
 }

@@ -10,7 +10,7 @@
 
 #include "console/utilities.h"
 #include "data/config_file.h"
-#include "data/file_lock.h"
+#include "data/file_names.h"
 #include "data/runtime_error.h"
 #include "platform/interrupts.h"
 #include "platform/locale_text.h"
@@ -98,7 +98,8 @@ bool OnReadOnlyFileSystem(const std::string& path) {
 // honour could not be taken, whatever the step; said plainly.
 std::string Explained(const RuntimeError& error, const Database& db) {
   const std::string& name = error.fileName;
-  if (name.empty() || (name != LockFileName(db.PlayerFileName) && name != LockFileName(db.CorpseFileName)))
+  if (name.empty() ||
+      (name != NamesOfDataFile(db.PlayerFileName).lock && name != NamesOfDataFile(db.CorpseFileName).lock))
     return error.Message();
   std::string message = "cannot take the lock file " + name + " that the game nodes honour (" + error.operation + ": " +
                         error.reason + ")";

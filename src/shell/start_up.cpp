@@ -1,5 +1,6 @@
 #include "console/utilities.h"
 #include "data/config_file.h"
+#include "editor/busy_notice.h"
 #include "shell/shell.h"
 #include "toolkit/dialogs.h"
 
@@ -21,6 +22,8 @@ void LoadConfiguration(Program& p) {
 
 int RunProgram(Machine& m, const std::vector<std::string>& arguments, const std::string& programDir) {
   Database database{m.clock};
+  BusyFileNotice busyNotice(m);
+  database.LockObserver = &busyNotice;
   Program program{m, database, false, programDir};
   m.screen.Clear();
   HideCursor(m);

@@ -7,10 +7,13 @@ ColorScheme::ColorScheme(int colors, int colorPairs) {
     depth_ = Depth::Sixteen;
   } else if (colors >= 8 && colorPairs >= 8 * 8) {
     depth_ = Depth::Eight;
-    // Pair 0 cannot be set up; with only 64 pairs it serves for light gray on
-    // black, which is what the terminal's own colours are on the consoles that
-    // offer so few pairs.
-    pairZeroIsGrayOnBlack_ = colorPairs < 8 * 8 + 1;
+    // With only 64 pairs one combination has to be pair 0, which cannot be
+    // set up with init_pair and whose switch sends the description's `op`.
+    // Some descriptions' `op` (xterm-color's "\E[m") also turns bold off
+    // behind curses' back, so pair 0 goes to the one combination never drawn
+    // with an attribute: black on black (its bright form, the shadow, is dim
+    // light gray).
+    pairZeroIsBlackOnBlack_ = colorPairs < 8 * 8 + 1;
   } else {
     depth_ = Depth::None;
     return;
@@ -23,10 +26,10 @@ ColorScheme::ColorScheme(int colors, int colorPairs) {
 
 int ColorScheme::PairNumber(int foreground, int background) const {
   if (depth_ == Depth::Sixteen) return 1 + background * 16 + foreground;
-  if (pairZeroIsGrayOnBlack_) {
-    if (foreground == LightGray && background == 0) return 0;
-    // The last combination takes the number that light gray on black left free.
-    if (foreground == LightGray && background == 7) return 1 + LightGray;
+  if (pairZeroIsBlackOnBlack_) {
+    if (foreground == Black && background == Black) return 0;
+    // The last combination takes the number that black on black left free.
+    if (foreground == LightGray && background == LightGray) return 1;
   }
   return 1 + background * 8 + foreground;
 }
@@ -51,6 +54,8 @@ CellStyle ColorScheme::StyleOf(std::uint8_t attribute) const {
       }
       style.bold = (fg & 8) != 0;
       style.pair = PairNumber(fg & 7, bg);
+      // Blinking ink that cannot be seen shows nothing either.
+      if (style.pair == 0) style.blink = false;
       break;
     case Depth::None:
       style.bold = (fg & 8) != 0;

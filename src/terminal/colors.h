@@ -29,7 +29,7 @@ struct ColorPair {
 
 // How one attribute byte is drawn.
 struct CellStyle {
-  int pair = 0;  // 0: the terminal's own colours
+  int pair = 0;  // 0: the terminal's own colours, or black on black (ColorScheme::PairZeroIsBlackOnBlack)
   bool bold = false;
   bool blink = false;
   bool reverse = false;
@@ -42,9 +42,10 @@ class ColorScheme {
   // From what the terminal offers: its number of colours and of colour pairs
   // (both 0 when it has no colours).
   //  - 16 colours and 129 pairs: every foreground and background as itself;
-  //  - 8 colours and 64 pairs: bright foregrounds as bold, pair 0 for light
-  //    gray on black when pair 64 does not exist; dark gray on black as dim
-  //    light gray, because many terminals draw bold black as black;
+  //  - 8 colours and 64 pairs: bright foregrounds as bold; dark gray on black
+  //    as dim light gray, because many terminals draw bold black as black;
+  //    when pair 64 does not exist, pair 0 for black on black, drawn with no
+  //    attribute at all (see PairZeroIsBlackOnBlack);
   //  - anything less: no colours; bold for bright foregrounds, reverse video
   //    for a background other than black.
   ColorScheme(int colors, int colorPairs);
@@ -55,11 +56,15 @@ class ColorScheme {
   enum class Depth { Sixteen, Eight, None };
   Depth depth() const { return depth_; }
 
+  // Pair 0 stands for black on black, which the terminal's curses must be
+  // told (assume_default_colors): its own pair 0 is the terminal's colours.
+  bool PairZeroIsBlackOnBlack() const { return pairZeroIsBlackOnBlack_; }
+
  private:
   int PairNumber(int foreground, int background) const;
 
   Depth depth_;
-  bool pairZeroIsGrayOnBlack_ = false;
+  bool pairZeroIsBlackOnBlack_ = false;
   std::vector<ColorPair> pairs_;
 };
 

@@ -260,6 +260,23 @@ std::optional<int> TildeKey(int number, Modifiers& mods) {
   return std::nullopt;
 }
 
+// p starts with ESC [ M: a mouse report of three values, each one byte (X10:
+// 32 + the value) or, in the UTF-8 form of mode 1005, a UTF-8 character for
+// a value above 95. A high byte that no continuation byte follows is X10's.
+Token ParseMouseReport(const std::uint8_t* p, std::size_t n) {
+  std::size_t i = 3;
+  for (int value = 0; value < 3; ++value) {
+    if (i >= n) return Token::More();
+    std::size_t width = 1;
+    if (p[i] >= 0xC2 && p[i] <= 0xDF) {  // values up to 2047 take two bytes
+      if (i + 1 >= n) return Token::More();
+      if ((p[i + 1] & 0xC0) == 0x80) width = 2;
+    }
+    i += width;
+  }
+  return Token::Drop(i);
+}
+
 // p starts with ESC [.
 Token ParseCsi(const std::uint8_t* p, std::size_t n) {
   if (n == 2) return Token::More();
@@ -269,8 +286,7 @@ Token ParseCsi(const std::uint8_t* p, std::size_t n) {
     if (c >= 'A' && c <= 'E') return Token::Name(F1 + (c - 'A'), {}, 4);
     return IsFinal(c) ? Token::Drop(4) : Token::Drop(3);
   }
-  // An X10 mouse report: ESC [ M and three bytes of any value.
-  if (p[2] == 'M') return n < 6 ? Token::More() : Token::Drop(6);
+  if (p[2] == 'M') return ParseMouseReport(p, n);
   std::size_t i = 2;
   while (i < n && p[i] >= 0x30 && p[i] <= 0x3F) ++i;
   std::size_t parametersEnd = i;
@@ -418,12 +434,13 @@ void KeyDecoder::Feed(std::string_view bytes, std::uint64_t nowMs) {
 }
 
 void KeyDecoder::Tick(std::uint64_t nowMs) {
-  if (nowMs < lastByteMs_ + escapeTimeoutMs_) return;
+  // The terminal never sent the paste's end marker: whatever comes this
+  // much later was typed, however long the escape time.
+  const bool pasteCutOff = inPaste_ && nowMs >= lastByteMs_ + PasteCutOffMs;
+  if (nowMs < lastByteMs_ + escapeTimeoutMs_ && !pasteCutOff) return;
   skippingSequence_ = false;
   if (!pending_.empty()) Process(true);
-  // The terminal never sent the paste's end marker: whatever comes this
-  // much later was typed.
-  if (inPaste_ && nowMs >= lastByteMs_ + PasteCutOffMs) inPaste_ = false;
+  if (pasteCutOff) inPaste_ = false;
 }
 
 void KeyDecoder::Resume(std::uint64_t nowMs) {
@@ -432,7 +449,7 @@ void KeyDecoder::Resume(std::uint64_t nowMs) {
 
 std::optional<std::uint64_t> KeyDecoder::Deadline() const {
   if (pending_.empty()) return std::nullopt;
-  return lastByteMs_ + escapeTimeoutMs_;
+  return lastByteMs_ + (inPaste_ ? std::min(escapeTimeoutMs_, PasteCutOffMs) : escapeTimeoutMs_);
 }
 
 Key KeyDecoder::TakeKey() {

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <csignal>
@@ -22,6 +23,7 @@
 #include <cstring>
 #include <ctime>
 #include <exception>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -37,6 +39,7 @@
 #include "terminal/glyphs.h"
 #include "terminal/key_decoder.h"
 #include "terminal/notice.h"
+#include "terminal/private_modes.h"
 #include "terminal/shown_rows.h"
 
 namespace zv {
@@ -80,24 +83,76 @@ extern "C" void OnWindowChange(int) {
 
 constexpr std::array<int, 4> kTerminatingSignals = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
 
-// Terminal modes the program sets while it runs, each put back on every way
-// out and around a suspension. Alt as an ESC prefix (xterm's metaSendsEscape
-// and altSendsEscape, saved and restored as they were) keeps Alt+letter from
-// arriving as an accented letter; bracketed paste marks pasted text; mouse
-// tracking that a crashed program left on is switched off (every protocol).
-constexpr std::string_view kModesOn =
-    "\033[?1036s\033[?1039s\033[?1036h\033[?1039h\033[?2004h"
-    "\033[?1000l\033[?1002l\033[?1003l\033[?1005l\033[?1006l\033[?1015l";
-constexpr std::string_view kModesOff = "\033[?2004l\033[?1039r\033[?1036r";
+// Signals of a fault (or sent as if there were one): they end the program at
+// once, in whatever it was doing, by the crash path below.
+constexpr std::array<int, 5> kCrashSignals = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
+
+// Async-signal-safe.
+void WriteAll(const char* bytes, std::size_t length) {
+  while (length > 0) {
+    ssize_t n = write(STDOUT_FILENO, bytes, length);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;  // a terminal that is gone needs no modes put back
+    bytes += n;
+    length -= static_cast<std::size_t>(n);
+  }
+}
 
 void SendToTerminal(std::string_view bytes) {
   std::fflush(stdout);
-  while (!bytes.empty()) {
-    ssize_t n = write(STDOUT_FILENO, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;  // a terminal that is gone needs no modes put back
-    bytes.remove_prefix(static_cast<std::size_t>(n));
+  WriteAll(bytes.data(), bytes.size());
+}
+
+// Ends the process by the signal's default action, so that whoever started
+// the program sees how it ended; a signal whose default is a core file (a
+// crash, SIGQUIT) leaves none in the sysop's directory. Async-signal-safe.
+[[noreturn]] void EndByDefaultAction(int signal) {
+  struct sigaction action {};
+  action.sa_handler = SIG_DFL;
+  sigemptyset(&action.sa_mask);
+  sigaction(signal, &action, nullptr);
+  rlimit noCore{0, 0};
+  setrlimit(RLIMIT_CORE, &noCore);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, signal);
+  sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  raise(signal);
+  _exit(128 + signal);  // a signal whose default is not to end the process
+}
+
+// The crash path. Its handler may not ask curses, allocate or take a lock:
+// while the terminal is taken over, g_crashBytes hold what puts the screen
+// and the modes back (prepared at start) and g_crashModes the terminal's
+// modes as found. A lock file the program held stays for the next program to
+// take over, as after any other sudden end.
+volatile std::sig_atomic_t g_takenOver = 0;
+std::array<char, 1024> g_crashBytes{};
+std::size_t g_crashLength = 0;
+termios g_crashModes{};
+
+extern "C" void OnCrash(int signal) {
+  if (g_takenOver != 0) {
+    g_takenOver = 0;
+    WriteAll(g_crashBytes.data(), g_crashLength);
+    tcsetattr(STDIN_FILENO, TCSANOW, &g_crashModes);
   }
+  EndByDefaultAction(signal);
+}
+
+void PrepareCrashPath(std::string_view bytes, const termios& modes) {
+  g_takenOver = 0;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  // Cut short, the bytes could leave a sequence open; then only the modes.
+  g_crashLength = bytes.size() <= g_crashBytes.size() ? bytes.size() : 0;
+  std::copy_n(bytes.data(), g_crashLength, g_crashBytes.data());
+  g_crashModes = modes;
+}
+
+void ArmCrashPath(bool armed) {
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  g_takenOver = armed ? 1 : 0;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
 }
 
 std::uint64_t MonotonicMs() {
@@ -176,8 +231,15 @@ struct Terminal::Impl {
   };
 
   explicit Impl(Screen& s) : screen(s) {}
+  ~Impl() { Restore(); }  // also when Start throws half-way
+  Impl(const Impl&) = delete;
+  Impl& operator=(const Impl&) = delete;
 
   void Start();
+  void CatchSignals();
+  void ReleaseSignals();
+  void StartCurses(const char* type);
+  void LeaveScreen();
   void Restore();
   void Present();
   Key NextKey();
@@ -204,9 +266,15 @@ struct Terminal::Impl {
   KeyDecoder decoder;
 
   bool active = false;
+  // What Start has set up, each step's undo added once the step is done;
+  // Restore runs them last first.
+  std::vector<std::function<void()>> undo;
   SCREEN* curses = nullptr;
+  Description description;
+  PrivateModes modes;
   termios savedModes{};
   std::array<struct sigaction, kTerminatingSignals.size()> savedTerminating{};
+  std::array<struct sigaction, kCrashSignals.size()> savedCrash{};
   struct sigaction savedWindowChange{};
   struct sigaction savedStop{};
   int wakeRead = -1;
@@ -230,16 +298,70 @@ void Terminal::Impl::Start() {
     throw std::runtime_error("ZEROVIRO needs a terminal, but its standard input is not one.");
   if (!isatty(STDOUT_FILENO))
     throw std::runtime_error("ZEROVIRO needs a terminal, but its standard output is not one.");
+  const char* type = std::getenv("TERM");
+  if (type == nullptr || *type == '\0')
+    throw std::runtime_error("ZEROVIRO needs to know the terminal type, but TERM is not set.");
+  switch (CheckTerminalType(type)) {
+    case TypeCheck::Usable:
+      break;
+    case TypeCheck::Unknown:
+      throw std::runtime_error("ZEROVIRO does not know the terminal type \"" + Printable(type) + "\" (TERM).");
+    case TypeCheck::NoCursorAddressing:
+      throw std::runtime_error("ZEROVIRO cannot work on the terminal type \"" + Printable(type) +
+                               "\" (TERM): no cursor addressing.");
+  }
   if (tcgetattr(STDIN_FILENO, &savedModes) != 0)
     throw std::system_error(errno, std::generic_category(), "cannot read the terminal's modes");
+
+  // From here on each step that changes something adds its undo at once, so
+  // a throw half-way (the destructor restores) puts back what was set.
+  undo.reserve(8);
+  g_inUse = true;
+  undo.push_back([] { g_inUse = false; });
 
   int fds[2];
   if (pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) throw std::system_error(errno, std::generic_category(), "pipe");
   wakeRead = fds[0];
   wakeWrite = fds[1];
+  undo.push_back([this] {
+    g_wakeFd = -1;
+    close(wakeRead);
+    close(wakeWrite);
+    wakeRead = wakeWrite = -1;
+  });
+
+  CatchSignals();
+  undo.push_back([this] { ReleaseSignals(); });
+
+  // curses changes the terminal's modes as it starts.
+  undo.push_back([this] { tcsetattr(STDIN_FILENO, TCSANOW, &savedModes); });
+  StartCurses(type);
+  undo.push_back([this] {
+    LeaveScreen();
+    delscreen(curses);
+    curses = nullptr;
+  });
+
+  modes = PrivateModesFor(type, description.xtermMouse, description.mouseKey);
+  SendToTerminal(ModesOn(modes));
+  undo.push_back([this] { SendToTerminal(ModesOff(modes)); });
+
+  // A crash puts back all of the above that the terminal sees.
+  PrepareCrashPath(
+      ClearInOwnColors(description) + description.leaveAltScreen + description.showCursor + ModesOff(modes),
+      savedModes);
+  ArmCrashPath(true);
+  undo.push_back([] { ArmCrashPath(false); });
+
+  active = true;
+  FollowWindowSize();
+}
+
+void Terminal::Impl::CatchSignals() {
   g_signal = 0;
   NoteTerminatingSignal(0);
   g_resized = 0;
+  g_suspend = 0;
   g_wakeFd = wakeWrite;
 
   // Installed before curses starts, which then leaves these signals to us.
@@ -250,46 +372,42 @@ void Terminal::Impl::Start() {
     sigaction(kTerminatingSignals[i], &action, &savedTerminating[i]);
   action.sa_handler = OnWindowChange;
   sigaction(SIGWINCH, &action, &savedWindowChange);
+  // Our own SIGTSTP handler keeps curses off it too: the program suspends
+  // only where it waits for a key or in a pause, never inside a record
+  // operation holding a lock file.
+  action.sa_handler = OnStop;
+  sigaction(SIGTSTP, &action, &savedStop);
+  action.sa_handler = OnCrash;
+  for (std::size_t i = 0; i < kCrashSignals.size(); ++i) sigaction(kCrashSignals[i], &action, &savedCrash[i]);
+
   sigset_t ours;
   sigemptyset(&ours);
   for (int s : kTerminatingSignals) sigaddset(&ours, s);
+  for (int s : kCrashSignals) sigaddset(&ours, s);
   sigaddset(&ours, SIGWINCH);
-  sigprocmask(SIG_UNBLOCK, &ours, nullptr);
-  g_inUse = true;
-  active = true;
-
-  // Our own handler, installed before curses starts so that curses leaves
-  // SIGTSTP alone: the program suspends only where it waits for a key or in
-  // a pause, never inside a record operation holding a lock file.
-  action.sa_handler = OnStop;
-  sigaction(SIGTSTP, &action, &savedStop);
-  g_suspend = 0;
-  sigemptyset(&ours);
   sigaddset(&ours, SIGTSTP);
   sigprocmask(SIG_UNBLOCK, &ours, nullptr);
+}
+
+void Terminal::Impl::ReleaseSignals() {
+  for (std::size_t i = 0; i < kCrashSignals.size(); ++i) sigaction(kCrashSignals[i], &savedCrash[i], nullptr);
+  sigaction(SIGTSTP, &savedStop, nullptr);
+  for (std::size_t i = 0; i < kTerminatingSignals.size(); ++i)
+    sigaction(kTerminatingSignals[i], &savedTerminating[i], nullptr);
+  sigaction(SIGWINCH, &savedWindowChange, nullptr);
+}
+
+void Terminal::Impl::StartCurses(const char* type) {
   std::fflush(stdout);
-  const char* type = std::getenv("TERM");
-  if (type == nullptr || *type == '\0') {
-    Restore();
-    throw std::runtime_error("ZEROVIRO needs to know the terminal type, but TERM is not set.");
+  std::string used = type;
+  if (auto rich = SixteenColorType(type)) {
+    curses = newterm(rich->c_str(), stdout, stdin);
+    if (curses != nullptr) used = *rich;
   }
-  switch (CheckTerminalType(type)) {
-    case TypeCheck::Usable:
-      break;
-    case TypeCheck::Unknown:
-      Restore();
-      throw std::runtime_error("ZEROVIRO does not know the terminal type \"" + Printable(type) + "\" (TERM).");
-    case TypeCheck::NoCursorAddressing:
-      Restore();
-      throw std::runtime_error("ZEROVIRO cannot work on the terminal type \"" + Printable(type) +
-                               "\" (TERM): no cursor addressing.");
-  }
-  if (auto rich = SixteenColorType(type)) curses = newterm(rich->c_str(), stdout, stdin);
   if (curses == nullptr) curses = newterm(type, stdout, stdin);
-  if (curses == nullptr) {
-    Restore();
+  if (curses == nullptr)
     throw std::runtime_error("ZEROVIRO does not know the terminal type \"" + Printable(type) + "\" (TERM).");
-  }
+  description = DescriptionOf(used.c_str());
   raw();
   noecho();
   nonl();
@@ -302,6 +420,7 @@ void Terminal::Impl::Start() {
     scheme.emplace(COLORS, COLOR_PAIRS);
     for (const ColorPair& p : scheme->Pairs())
       init_pair(static_cast<short>(p.pair), static_cast<short>(p.foreground), static_cast<short>(p.background));
+    if (scheme->PairZeroIsBlackOnBlack()) assume_default_colors(COLOR_BLACK, COLOR_BLACK);
   } else {
     scheme.emplace(0, 0);
   }
@@ -315,29 +434,26 @@ void Terminal::Impl::Start() {
   }
   decoder = KeyDecoder(KeyDecoder::EscapeTimeoutFrom(std::getenv("ESCDELAY")), InputCharset::FromLocale());
   suspendChar = savedModes.c_cc[VSUSP] != _POSIX_VDISABLE ? savedModes.c_cc[VSUSP] : 0;
-  SendToTerminal(kModesOn);
-  FollowWindowSize();
+}
+
+// Hands the screen back, the program's screen cleared first in the
+// terminal's own colours: where there is an alternate screen this clears
+// only that one; where there is none, or the terminal ignores it (GNU
+// screen's default), the shell gets a clean screen and the cursor at its top
+// left, not the menu or the credits above its prompt.
+void Terminal::Impl::LeaveScreen() {
+  SendToTerminal(ClearInOwnColors(description));
+  endwin();  // leaves the alternate screen, shows the cursor, resets colours and modes
+  if (description.leaveAltScreen.empty()) SendToTerminal(description.home);
 }
 
 void Terminal::Impl::Restore() {
-  if (!active) return;
   active = false;
-  if (curses != nullptr) {
-    endwin();  // leaves the alternate screen, shows the cursor, resets colours and modes
-    SendToTerminal(kModesOff);
-    delscreen(curses);
-    curses = nullptr;
+  while (!undo.empty()) {
+    std::function<void()> step = std::move(undo.back());
+    undo.pop_back();
+    step();
   }
-  sigaction(SIGTSTP, &savedStop, nullptr);
-  tcsetattr(STDIN_FILENO, TCSANOW, &savedModes);
-  for (std::size_t i = 0; i < kTerminatingSignals.size(); ++i)
-    sigaction(kTerminatingSignals[i], &savedTerminating[i], nullptr);
-  sigaction(SIGWINCH, &savedWindowChange, nullptr);
-  g_wakeFd = -1;
-  close(wakeRead);
-  close(wakeWrite);
-  wakeRead = wakeWrite = -1;
-  g_inUse = false;
 }
 
 void Terminal::Impl::CheckSignals() const {
@@ -365,7 +481,7 @@ void Terminal::Impl::ShowCursor(bool visible) {
 
 void Terminal::Impl::ShowNotice() {
   werase(stdscr);
-  wattrset(stdscr, A_NORMAL);
+  wattrset(stdscr, static_cast<int>(COLOR_PAIR(scheme->StyleOf(MakeAttribute(LightGray, Black)).pair)));
   int row = 0;
   for (const std::string& line : SmallWindowNotice(COLS, LINES)) mvwaddstr(stdscr, row++, 0, line.c_str());
   ShowCursor(false);
@@ -534,8 +650,9 @@ void Terminal::Impl::ActOnControlKeys() {
 void Terminal::Impl::Suspend() {
   g_suspend = 0;
   if (!active || curses == nullptr) return;
-  endwin();
-  SendToTerminal(kModesOff);
+  ArmCrashPath(false);
+  SendToTerminal(ModesOff(modes));
+  LeaveScreen();
   tcsetattr(STDIN_FILENO, TCSADRAIN, &savedModes);
 
   struct sigaction stop {};
@@ -547,8 +664,9 @@ void Terminal::Impl::Suspend() {
   sigaction(SIGTSTP, &ours, nullptr);
   g_suspend = 0;
 
-  SendToTerminal(kModesOn);
+  SendToTerminal(ModesOn(modes));
   reset_prog_mode();
+  ArmCrashPath(true);
   cursorState = -1;
   FollowWindowSize();  // the shell wrote over the screen: draw all of it again
   decoder.Resume(MonotonicMs());
@@ -569,20 +687,7 @@ void Terminal::Present() { impl_->Present(); }
 
 void ExitBySignal(int signal) {
   std::fflush(nullptr);
-  struct sigaction action {};
-  action.sa_handler = SIG_DFL;
-  sigemptyset(&action.sa_mask);
-  sigaction(signal, &action, nullptr);
-  sigset_t set;
-  sigemptyset(&set);
-  sigaddset(&set, signal);
-  sigprocmask(SIG_UNBLOCK, &set, nullptr);
-  // SIGQUIT's default would also write a core file: the program ends as
-  // asked, with nothing to debug and no file left in the sysop's directory.
-  rlimit noCore{0, 0};
-  setrlimit(RLIMIT_CORE, &noCore);
-  raise(signal);
-  _exit(128 + signal);  // a signal whose default is not to end the process
+  EndByDefaultAction(signal);
 }
 
 }  // namespace zv

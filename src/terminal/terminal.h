@@ -3,7 +3,9 @@
 // and turns SIGTERM, SIGHUP, SIGINT and SIGQUIT into zv::Terminated exceptions
 // thrown from the key and clock waits. Ctrl+Z and SIGTSTP suspend the program
 // at its next key read or pause (the terminal put back, then taken over and
-// redrawn on SIGCONT). Nothing outside src/terminal sees curses.
+// redrawn on SIGCONT). SIGSEGV, SIGABRT, SIGBUS, SIGFPE and SIGILL put the
+// terminal back at once, by bytes prepared at start, and end the program by
+// that signal, leaving no core file. Nothing outside src/terminal sees curses.
 //
 // Use:
 //   setlocale(LC_ALL, "");
@@ -24,14 +26,16 @@ class Terminal {
  public:
   // Takes over the terminal: raw input, no echo, the alternate screen.
   // Throws std::runtime_error with a message for the user when standard input
-  // or output is not a terminal or the terminal type is unusable.
+  // or output is not a terminal or the terminal type is unusable; whatever it
+  // had set by then is put back first.
   explicit Terminal(Screen& screen);
   ~Terminal();  // calls Restore()
   Terminal(const Terminal&) = delete;
   Terminal& operator=(const Terminal&) = delete;
 
-  // Puts the terminal back exactly as it was found: modes, screen, cursor,
-  // signal handling. Safe to call more than once.
+  // Puts the terminal back as it was found: modes, screen (without an
+  // alternate screen: blank, in the terminal's own colours), cursor, signal
+  // handling. Safe to call more than once.
   void Restore();
 
   // The key stream: shows the screen, then waits for a key. A window of 23

@@ -495,8 +495,8 @@ TEST(GameNodesAlongside, NoUpdateIsLostAndNoRecordTorn) {
   std::cout << CheckFile(dir, "VARKPLAY.DAT", players, reports, editor.playersWritten, editor.playersReset) << "\n";
   std::cout << CheckFile(dir, "VARKCORP.DAT", corpses, reports, editor.corpsesWritten, editor.corpsesReset) << "\n";
 
-  EXPECT_FALSE(FindLockFile(dir / "VARKPLAY.DAX")) << "a lock file of VARKPLAY.DAT was left";
-  EXPECT_FALSE(FindLockFile(dir / "VARKCORP.DAX")) << "a lock file of VARKCORP.DAT was left";
+  EXPECT_FALSE(FindLockFile(NamesOfDataFile(dir / "VARKPLAY.DAT"))) << "a lock file of VARKPLAY.DAT was left";
+  EXPECT_FALSE(FindLockFile(NamesOfDataFile(dir / "VARKCORP.DAT"))) << "a lock file of VARKCORP.DAT was left";
   // Every lock here is held for a moment only: a takeover means someone
   // waited the full 3 seconds and may have broken into a live hold.
   EXPECT_EQ(editor.db.LockTakeovers, 0);

@@ -9,6 +9,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <ctime>
 #include <stdexcept>
 
 #include "data/runtime_error.h"
@@ -117,6 +119,12 @@ LockHolder::~LockHolder() {
 void LockHolder::Release() {
   WriteAllTo(toChild_, "r");
   if (ReadOne(fromChild_) != 'r') throw std::runtime_error("the lock holder did not answer");
+}
+
+void SetDirectoryTime(const std::string& dir, FileTimeNs time) {
+  const timespec at{static_cast<time_t>(time / 1000000000), static_cast<long>(time % 1000000000)};
+  const timespec times[2] = {at, at};
+  if (::utimensat(AT_FDCWD, dir.c_str(), times, 0) != 0) throw std::runtime_error("cannot set the time of " + dir);
 }
 
 ChildOutcome RunInChild(const std::function<void()>& body) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "data/directory_quiet.h"
 #include "platform/clock.h"
 
 namespace zv::test {
@@ -42,6 +43,10 @@ class LockHolder {
   int toChild_ = -1;
   int fromChild_ = -1;
 };
+
+// Sets the modification time of a directory, as a change made then would
+// have left it.
+void SetDirectoryTime(const std::string& dir, FileTimeNs time);
 
 // What a function run in a child process ended with.
 struct ChildOutcome {

@@ -50,8 +50,7 @@ TEST_F(RecordFiles, PlayerRecordTwoIsBytes194To290) {
   const Bytes before = ReadBytes(players);
   PlayerBytes expected = Encode(DemoPlayers()[2]);
   EXPECT_EQ(Bytes(before.begin() + 194, before.begin() + 291), Bytes(expected.begin(), expected.end()));
-  ReadPlayerAt(db, 2);
-  EXPECT_EQ(db.SearchPlayer, DemoPlayers()[2]);
+  EXPECT_EQ(ReadPlayerBatch(db, 2, 1).records, std::vector<PlayerRecord>{DemoPlayers()[2]});
 
   db.CurrentPlayerIndex = 2;
   ASSERT_TRUE(ReadCurrentPlayer(db));
@@ -78,9 +77,10 @@ TEST_F(RecordFiles, CorpseRecordTwoIsBytes148To221WithItsKarnNameLengthAt200) {
   EXPECT_EQ(after[200], 3);
   EXPECT_EQ(Bytes(after.begin() + 201, after.begin() + 204), (Bytes{'Z', 'e', 'd'}));
   for (std::size_t at : Differences(before, after)) EXPECT_TRUE(at >= 200 && at <= 221) << at;
-  ReadCorpseAt(db, 2);
-  EXPECT_EQ(db.SearchCorpse.CorpseRecordNumber, DemoCorpses()[2].CorpseRecordNumber);
-  EXPECT_EQ(db.SearchCorpse.RealName, DemoCorpses()[2].RealName);
+  const std::vector<CorpseRecord> read = ReadCorpseBatch(db, 2, 1).records;
+  ASSERT_EQ(read.size(), 1u);
+  EXPECT_EQ(read[0].CorpseRecordNumber, DemoCorpses()[2].CorpseRecordNumber);
+  EXPECT_EQ(read[0].RealName, DemoCorpses()[2].RealName);
 }
 
 TEST_F(RecordFiles, CountsWholeRecordsOnly) {
@@ -146,7 +146,7 @@ TEST_F(RecordFiles, ATrailingPartialRecordIsNeverReadNorTouched) {
   const Bytes after = ReadBytes(players);
   ASSERT_EQ(after.size(), file.size());
   EXPECT_EQ(Bytes(after.end() - 40, after.end()), Bytes(40, 0xEE));
-  EXPECT_FALSE(ReadPlayerAt(db, 3)) << "the partial record is not a record";
+  EXPECT_EQ(ReadPlayerBatch(db, 3).records.size(), 0u) << "the partial record is not a record";
 }
 
 TEST_F(RecordFiles, AnEmptyFileHasNothingToReadOrWrite) {
@@ -186,13 +186,11 @@ TEST_F(RecordFiles, AnIndexAtOrPastTheEndIsBroughtToTheLastRecord) {
 TEST_F(RecordFiles, ARecordPastTheEndIsNotReadAndNothingChanges) {
   WriteDemo();
   db.CurrentPlayer = DemoPlayers()[4];
-  db.SearchPlayer = DemoPlayers()[2];
-  for (std::uint16_t n : {static_cast<std::uint16_t>(DemoPlayers().size()), std::uint16_t{65535}}) {
-    EXPECT_FALSE(ReadPlayerAt(db, n)) << n;
-    EXPECT_FALSE(ReadCorpseAt(db, n)) << n;
+  for (std::uint64_t n : {std::uint64_t{DemoPlayers().size()}, std::uint64_t{65535}, std::uint64_t{70000}}) {
+    EXPECT_EQ(ReadPlayerBatch(db, n).records.size(), 0u) << n;
+    EXPECT_EQ(ReadCorpseBatch(db, n).records.size(), 0u) << n;
   }
   EXPECT_EQ(db.CurrentPlayer, DemoPlayers()[4]);
-  EXPECT_EQ(db.SearchPlayer, DemoPlayers()[2]);
   EXPECT_EQ(ListDirectory(dir.path()), (Names{"VARKCORP.DAT", "VARKPLAY.DAT"}));
 }
 
@@ -239,15 +237,15 @@ TEST_F(RecordFiles, NoOperationLeavesALockFileOrAnOpenFileBehind) {
   WriteDemo();
   const std::vector<std::pair<const char*, std::function<void()>>> operations = {
       {"ReadCurrentPlayer", [&] { ReadCurrentPlayer(db); }},
-      {"ReadPlayerAt", [&] { ReadPlayerAt(db, 1); }},
+      {"ReadPlayerBatch", [&] { ReadPlayerBatch(db, 1); }},
       {"WriteCurrentPlayer", [&] { WriteCurrentPlayer(db); }},
       {"CountPlayers", [&] { CountPlayers(db); }},
       {"ReadCurrentCorpse", [&] { ReadCurrentCorpse(db); }},
-      {"ReadCorpseAt", [&] { ReadCorpseAt(db, 1); }},
+      {"ReadCorpseBatch", [&] { ReadCorpseBatch(db, 1); }},
       {"WriteCurrentCorpse", [&] { WriteCurrentCorpse(db); }},
       {"CountCorpses", [&] { CountCorpses(db); }},
-      {"ReadPlayerAt past the end", [&] { EXPECT_FALSE(ReadPlayerAt(db, 500)); }},
-      {"ReadCorpseAt past the end", [&] { EXPECT_FALSE(ReadCorpseAt(db, 500)); }},
+      {"ReadPlayerBatch past the end", [&] { EXPECT_EQ(ReadPlayerBatch(db, 500).records.size(), 0u); }},
+      {"ReadCorpseBatch past the end", [&] { EXPECT_EQ(ReadCorpseBatch(db, 500).records.size(), 0u); }},
   };
   const int descriptors = test::OpenDescriptorCount();
   for (const auto& [name, run] : operations) {
@@ -292,9 +290,9 @@ TEST_F(RecordFiles, AFileInSmallLettersIsUsedWithALockInSmallLetters) {
     if (now - start == 700) node.Release();
   };
   EXPECT_EQ(CountPlayers(db), DemoPlayers().size());
-  EXPECT_EQ(clock.NowMs() - start, 700u + LockSettleMs);
+  EXPECT_EQ(clock.NowMs() - start, 700u);  // a count takes the lock as soon as it is free
   EXPECT_EQ(db.PlayerFileName, dir / "varkplay.dat");
-  EXPECT_EQ(LockFileName(db.PlayerFileName), dir / "VARKPLAY.DAX");
+  EXPECT_EQ(NamesOfDataFile(db.PlayerFileName).lock, dir / "VARKPLAY.DAX");
   EXPECT_EQ(ListDirectory(dir.path()), Names{"varkplay.dat"});
 }
 
@@ -313,8 +311,7 @@ TEST_F(RecordFiles, AnEmptyDatabasePathMeansTheCurrentDirectory) {
   db.DatabasePath = "";
   EXPECT_EQ(CountPlayers(db), DemoPlayers().size());
   EXPECT_EQ(db.PlayerFileName, "VARKPLAY.DAT");
-  ReadCorpseAt(db, 1);
-  EXPECT_EQ(db.SearchCorpse, DemoCorpses()[1]);
+  EXPECT_EQ(ReadCorpseBatch(db, 1, 1).records, std::vector<CorpseRecord>{DemoCorpses()[1]});
 }
 
 TEST_F(RecordFiles, ASignalWhileWaitingForTheLockLeavesNothingOpenOrLocked) {
@@ -345,7 +342,7 @@ TEST_F(RecordFiles, ADirectoryWithANulByteNamesNoFileAndNothingIsRemoved) {
     EXPECT_EQ(CountPlayers(db), 1);
     EXPECT_EQ(CountCorpses(db), 1);
     for (const std::function<void()>& operation : std::vector<std::function<void()>>{
-             [&] { ReadCurrentPlayer(db); }, [&] { WriteCurrentPlayer(db); }, [&] { ReadCorpseAt(db, 0); }}) {
+             [&] { ReadCurrentPlayer(db); }, [&] { WriteCurrentPlayer(db); }, [&] { ReadCorpseBatch(db, 0); }}) {
       try {
         operation();
         ADD_FAILURE() << "no run-time error";

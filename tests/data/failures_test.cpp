@@ -1,14 +1,18 @@
 // Real failures of the data files end the program with the DOS error
 // numbers, and leave neither a lock file nor a changed or torn record.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <functional>
 
 #include "data/database.h"
 #include "data/demo_data.h"
+#include "data/record_file.h"
 #include "data/runtime_error.h"
 #include "data_test_support.h"
 #include "support/temp_dir.h"
@@ -26,10 +30,10 @@ using Operation = std::pair<const char*, std::function<void(Database&)>>;
 const std::vector<Operation>& RecordOperations() {
   static const std::vector<Operation> operations = {
       {"ReadCurrentPlayer", [](Database& db) { ReadCurrentPlayer(db); }},
-      {"ReadPlayerAt", [](Database& db) { ReadPlayerAt(db, 0); }},
+      {"ReadPlayerBatch", [](Database& db) { ReadPlayerBatch(db, 0); }},
       {"WriteCurrentPlayer", [](Database& db) { WriteCurrentPlayer(db); }},
       {"ReadCurrentCorpse", [](Database& db) { ReadCurrentCorpse(db); }},
-      {"ReadCorpseAt", [](Database& db) { ReadCorpseAt(db, 0); }},
+      {"ReadCorpseBatch", [](Database& db) { ReadCorpseBatch(db, 0); }},
       {"WriteCurrentCorpse", [](Database& db) { WriteCurrentCorpse(db); }},
   };
   return operations;
@@ -101,9 +105,10 @@ TEST_F(Failures, AReadOnlyFileIsAccessDeniedForReadsAndWritesAndStaysUnchanged) 
   const Bytes before = ReadBytes(players);
   const std::vector<Operation> operations = {
       {"ReadCurrentPlayer", [](Database& d) { ReadCurrentPlayer(d); }},
-      {"ReadPlayerAt", [](Database& d) { ReadPlayerAt(d, 1); }},
+      {"ReadPlayerBatch", [](Database& d) { ReadPlayerBatch(d, 1); }},
       {"CountPlayers", [](Database& d) { CountPlayers(d); }},
-      {"WriteCurrentPlayer", [](Database& d) {
+      {"WriteCurrentPlayer",
+       [](Database& d) {
          d.CurrentPlayer = DemoPlayers()[5];
          WriteCurrentPlayer(d);
        }},
@@ -137,7 +142,6 @@ TEST_F(Failures, ReadOnlyAccessReadsAFileTheUserMayOnlyRead) {
   };
   const std::vector<Case> cases = {
       {"ReadCurrentPlayer", [](Database& d) { ReadCurrentPlayer(d); }, "returned"},
-      {"ReadPlayerAt", [](Database& d) { ReadPlayerAt(d, 1); }, "returned"},
       {"CountPlayers", [](Database& d) { CountPlayers(d); }, "returned"},
       {"ReadPlayerBatch", [](Database& d) { ReadPlayerBatch(d, 0); }, "returned"},
       // Not what these modes do, but it must not slip through either.
@@ -231,6 +235,58 @@ TEST_F(Failures, AWriteBeyondTheFileSizeLimitIsADiskWriteErrorAndWritesNothing) 
     }
     EXPECT_EQ(ListDirectory(dir.path()), Names{"VARKPLAY.DAT"});
   }
+}
+
+// A write that stops part-way puts back the runs it wrote before it reports
+// the failure, so the record is never left torn. Between the write's read
+// and its writes (the moment a writer that ignores the lock can slip in) the
+// data file's descriptor is made to lead to a file that cannot grow and ends
+// inside the record: the first run fits, the second would grow the file and
+// is refused whole.
+TEST_F(Failures, AWriteThatStopsPartWayPutsBackTheRunsItWroteAndReportsTheFailure) {
+  WritePlayerFile(players, DemoPlayers());
+  const Bytes before = ReadBytes(players);
+  // Record 2 lies at bytes 194 to 290: its Real Name (194 to 244) is the
+  // first run, Attacks Today and the fairy flag (288 to 290) the second.
+  constexpr std::size_t Ends = 194 + 60;
+  PlayerRecord edited = DemoPlayers()[2];
+  edited.RealName.SetText("A name that would stand without the rest");
+  edited.AttacksToday = 31999;
+  edited.RescuedByFairy = 9;
+  const PlayerBytes known = Encode(DemoPlayers()[2]), editedBytes = Encode(edited);
+  int sealed = -1;
+  const auto swapFile = [&] {
+    sealed = ::memfd_create("cannot grow", MFD_ALLOW_SEALING);
+    ASSERT_GE(sealed, 0);
+    ASSERT_EQ(::write(sealed, before.data(), Ends), static_cast<ssize_t>(Ends));
+    ASSERT_EQ(::fcntl(sealed, F_ADD_SEALS, F_SEAL_GROW), 0);
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+      std::error_code error;
+      if (std::filesystem::read_symlink(entry.path(), error) == players) {
+        ASSERT_GE(::dup2(sealed, std::stoi(entry.path().filename().string())), 0);
+        return;
+      }
+    }
+    FAIL() << "the data file is not open";
+  };
+  PlayerBytes merged{};
+  DirectoryQuiet directory;
+  try {
+    WriteRecordMerged({{clock}, directory}, NamesOfDataFile(players),
+                      {"VARKPLAY.DAT", PlayerRecord::Size, PlayerFields}, 2, {editedBytes, known.data(), 0, 0, {}},
+                      merged, swapFile);
+    ADD_FAILURE() << "the write did not fail";
+  } catch (const RuntimeError& error) {
+    EXPECT_EQ(error.code, AccessDenied) << error.Message();
+    EXPECT_EQ(error.operation, "write");
+  }
+  ASSERT_GE(sealed, 0);
+  Bytes written(Ends);
+  ASSERT_EQ(::pread(sealed, written.data(), Ends, 0), static_cast<ssize_t>(Ends));
+  ::close(sealed);
+  EXPECT_EQ(written, Bytes(before.begin(), before.begin() + Ends)) << "the first run was not put back";
+  EXPECT_EQ(ReadBytes(players), before);
+  EXPECT_EQ(ListDirectory(dir.path()), Names{"VARKPLAY.DAT"});
 }
 
 }  // namespace

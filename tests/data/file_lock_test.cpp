@@ -1,16 +1,20 @@
 // The lock-file protocol against a real second process that honours the
-// same lock files. The three-second waits run on the fake clock; one test
-// waits in real time.
+// same lock files. The three-second waits run on the fake clock; two tests
+// wait in real time.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <optional>
+#include <thread>
 
 #include "data/file_lock.h"
 #include "data/runtime_error.h"
 #include "data_test_support.h"
 #include "platform/interrupts.h"
+#include "support/busy_node.h"
 #include "support/temp_dir.h"
 
 namespace zv {
@@ -21,23 +25,7 @@ using test::LockHolder;
 using test::TempDir;
 using Names = std::vector<std::string>;
 
-TEST(LockFileName, IsTheDataFilesNameEndingInXInCapitalsWithTheDirectoryUnchanged) {
-  struct Case {
-    std::string data, lock;
-  };
-  const std::vector<Case> cases = {
-      {"VARKPLAY.DAT", "VARKPLAY.DAX"},
-      {"/srv/igm/VARKPLAY.DAT", "/srv/igm/VARKPLAY.DAX"},
-      {"/srv/igm/varkplay.dat", "/srv/igm/VARKPLAY.DAX"},
-      {"/srv/igm/VarkCorp.Dat", "/srv/igm/VARKCORP.DAX"},
-      {"/Srv/door games/igm/varkplay.dat", "/Srv/door games/igm/VARKPLAY.DAX"},
-      {"relative/dir/varkcorp.dat", "relative/dir/VARKCORP.DAX"},
-      {"/srv/\xe9t\xe9/varkplay.dat", "/srv/\xe9t\xe9/VARKPLAY.DAX"},
-      {"name1", "NAMEX"},
-      {"", ""},
-  };
-  for (const Case& c : cases) EXPECT_EQ(LockFileName(c.data), c.lock) << c.data;
-}
+DataFileNames Player(const TempDir& dir) { return NamesOfDataFile(dir / "VARKPLAY.DAT"); }
 
 // Each look at the lock costs the same few lstat calls whatever the
 // directory holds: the name in the data file's case, in capitals, in small
@@ -63,11 +51,13 @@ TEST(FindLockFile, SeesTheLockInTheDataFilesCaseInCapitalsOrInSmallLettersOnly) 
     SCOPED_TRACE(c.what);
     TempDir dir;
     for (const std::string& name : c.present) dir.Write(name, "");
-    std::optional<std::string> found = FindLockFile(dir / c.data);
-    if (c.found)
-      EXPECT_EQ(found, dir / *c.found);
-    else
+    std::optional<LockFileSeen> found = FindLockFile(NamesOfDataFile(dir / c.data));
+    if (c.found) {
+      ASSERT_TRUE(found);
+      EXPECT_EQ(found->name, dir / *c.found);
+    } else {
       EXPECT_EQ(found, std::nullopt);
+    }
   }
 }
 
@@ -75,7 +65,7 @@ TEST(FileLock, WithoutAnyLockIsTakenAtOnceAsAnEmptyFileAndReleased) {
   TempDir dir;
   FakeClock clock;
   mode_t mask = ::umask(022);
-  FileLock lock = AcquireFileLock(clock, dir / "VARKPLAY.DAT");
+  FileLock lock = AcquireFileLock({clock}, Player(dir));
   ::umask(mask);
   EXPECT_EQ(clock.sleeps, 0);
   struct stat info;
@@ -83,54 +73,79 @@ TEST(FileLock, WithoutAnyLockIsTakenAtOnceAsAnEmptyFileAndReleased) {
   EXPECT_TRUE(S_ISREG(info.st_mode));
   EXPECT_EQ(info.st_size, 0);
   EXPECT_EQ(info.st_mode & 0777, 0644u);
-  ReleaseFileLock(lock);
+  EXPECT_TRUE(ReleaseFileLock(lock));
   EXPECT_EQ(ListDirectory(dir.path()), Names{});
-  ReleaseFileLock(lock);  // already released: nothing happens
+  EXPECT_FALSE(ReleaseFileLock(lock));  // already released: nothing happens
 }
 
 TEST(FileLock, BesideADataFileInSmallLettersTheLockIsMadeInCapitals) {
   TempDir dir;
   FakeClock clock;
-  FileLock lock = AcquireFileLock(clock, dir / "varkplay.dat");
+  FileLock lock = AcquireFileLock({clock}, NamesOfDataFile(dir / "varkplay.dat"));
   EXPECT_EQ(lock.FileName(), dir / "VARKPLAY.DAX");
   EXPECT_EQ(ListDirectory(dir.path()), Names{"VARKPLAY.DAX"});
   ReleaseFileLock(lock);
   EXPECT_EQ(ListDirectory(dir.path()), Names{});
 }
 
-// A DOS node under an emulator may write its record after it removed its
-// lock. After a lock it waited on has gone, the program pauses before it
-// creates its own; a lock made again meanwhile is waited for as before.
-TEST(FileLock, AfterALockItWaitedOnHasGoneItSettlesBeforeCreatingItsOwn) {
+// No pause after a lock has gone: the lock is taken at the first look that
+// finds none. What a DOS node may still write after removing its lock is
+// for the write to wait for, holding its own lock (record_file's tests);
+// the lock keeps the directory's time from just before it was made for that.
+TEST(FileLock, ALockThatHasGoneIsFollowedByOursAtOnceWithTheDirectorysTimeBefore) {
   TempDir dir;
   std::optional<LockHolder> node(std::in_place, dir / "VARKPLAY.DAX");
   FakeClock clock;
   const std::uint64_t start = clock.NowMs();
-  std::vector<std::pair<std::uint64_t, Names>> looks;  // after each sleep: when, and what the directory held
-  bool relocked = false;
   clock.onSleep = [&](std::uint64_t now) {
-    looks.push_back({now - start, ListDirectory(dir.path())});
-    if (now - start == 100) node.reset(), ::unlink((dir / "VARKPLAY.DAX").c_str());
-    if (now - start == 100 + LockSettleMs && !relocked) {
-      relocked = true;  // the node takes its lock again during the pause
-      node.emplace(dir / "varkplay.dax");
-    }
-    if (now - start == 300 + LockSettleMs) node.reset(), ::unlink((dir / "varkplay.dax").c_str());
+    if (now - start == 100) node->Release();
   };
-  FileLock lock = AcquireFileLock(clock, dir / "VARKPLAY.DAT");
-  EXPECT_EQ(clock.NowMs() - start, 300u + 2 * LockSettleMs);
-  ASSERT_GE(looks.size(), 2u);
-  EXPECT_EQ(looks.back().first, 300u + 2 * LockSettleMs);
-  EXPECT_EQ(looks.back().second, Names{}) << "nothing of ours during the pause";
+  FileLock lock = AcquireFileLock({clock}, Player(dir));
+  EXPECT_EQ(clock.NowMs() - start, 100u);
   EXPECT_EQ(ListDirectory(dir.path()), Names{"VARKPLAY.DAX"});
+  ASSERT_TRUE(lock.DirectoryBefore());
+  struct stat info;
+  ASSERT_EQ(::stat(dir.path().c_str(), &info), 0);
+  // Our own create came after: the directory's time now is not earlier.
+  EXPECT_LE(*lock.DirectoryBefore(), FileTimeNs{info.st_mtim.tv_sec} * 1000000000 + info.st_mtim.tv_nsec);
 }
 
 TEST(FileLock, ReleasingALockThatIsAlreadyGoneIsNoError) {
   TempDir dir;
   FakeClock clock;
-  FileLock lock = AcquireFileLock(clock, dir / "VARKPLAY.DAT");
+  FileLock lock = AcquireFileLock({clock}, Player(dir));
   ASSERT_EQ(::unlink((dir / "VARKPLAY.DAX").c_str()), 0);
   EXPECT_NO_THROW(ReleaseFileLock(lock));
+}
+
+// A DOS node that tested for the lock just before the program created it
+// takes it too, with its own create, and removes it at its release: a lock
+// file that is no longer the one the program made is the other program's,
+// and the program's release leaves it alone.
+TEST(FileLock, ALockFileThatIsNoLongerTheOneMadeIsLeftToTheProgramThatHoldsItNow) {
+  TempDir dir;
+  const std::string lockPath = dir / "VARKPLAY.DAX";
+  FakeClock clock;
+  for (bool byRelease : {true, false}) {
+    SCOPED_TRACE(byRelease ? "released" : "on the way out");
+    std::optional<FileLock> lock(AcquireFileLock({clock}, Player(dir)));
+    EXPECT_TRUE(lock->StillOurs());
+    // The node's release, then its next turn's lock (a new file: the old
+    // one is kept open meanwhile so that its inode cannot be reused).
+    const int old = ::open(lockPath.c_str(), O_RDONLY);
+    ASSERT_EQ(::unlink(lockPath.c_str()), 0);
+    EXPECT_FALSE(lock->StillOurs());
+    ::close(::open(lockPath.c_str(), O_CREAT | O_EXCL | O_WRONLY, 0666));
+    ::close(old);
+    EXPECT_FALSE(lock->StillOurs());
+    if (byRelease) {
+      EXPECT_FALSE(ReleaseFileLock(*lock));
+    } else {
+      lock.reset();
+    }
+    EXPECT_EQ(ListDirectory(dir.path()), Names{"VARKPLAY.DAX"}) << "the node's lock was removed";
+    ASSERT_EQ(::unlink(lockPath.c_str()), 0);
+  }
 }
 
 TEST(FileLock, IsRemovedWhenTheHolderGoesOutOfScopeButNotWhenMovedOn) {
@@ -139,7 +154,7 @@ TEST(FileLock, IsRemovedWhenTheHolderGoesOutOfScopeButNotWhenMovedOn) {
   {
     FileLock outer;
     {
-      FileLock inner = AcquireFileLock(clock, dir / "VARKCORP.DAT");
+      FileLock inner = AcquireFileLock({clock}, NamesOfDataFile(dir / "VARKCORP.DAT"));
       outer = std::move(inner);
     }
     EXPECT_EQ(ListDirectory(dir.path()), Names{"VARKCORP.DAX"});
@@ -155,16 +170,16 @@ struct HolderCase {
   int takeovers;
 };
 
-TEST(FileLock, WaitsForAnotherProcessOrTakesAStaleLockOverAfter55Ticks) {
-  // Once the lock is gone, the settling pause comes before the create.
-  constexpr std::uint64_t Settle = LockSettleMs;
+TEST(FileLock, WaitsForAnotherProcessOrTakesALockThatStaysTheSameFileOverAfter55Ticks) {
+  // The last look that still finds a lock released just before the limit.
+  constexpr std::uint64_t LastLookBefore = LockTimeoutMs - LockPollMs;
   const std::vector<HolderCase> cases = {
-      {"released within the limit", "VARKPLAY.DAX", 1000, 1000 + Settle, 1000 + LockPollMs + Settle, 0},
-      {"released just before the limit", "VARKPLAY.DAX", 3015, 3015 + Settle, 3020 + Settle, 0},
-      {"never released", "VARKPLAY.DAX", std::nullopt, LockTimeoutMs + Settle, LockTimeoutMs + LockPollMs + Settle, 1},
-      {"small letters, released", "varkplay.dax", 500, 500 + Settle, 500 + LockPollMs + Settle, 0},
-      {"small letters, never released", "varkplay.dax", std::nullopt, LockTimeoutMs + Settle,
-       LockTimeoutMs + LockPollMs + Settle, 1},
+      {"released within the limit", "VARKPLAY.DAX", 1000, 1000, 1000 + LockPollMs, 0},
+      {"released just before the limit", "VARKPLAY.DAX", LastLookBefore, LastLookBefore, LastLookBefore + LockPollMs,
+       0},
+      {"never released", "VARKPLAY.DAX", std::nullopt, LockTimeoutMs, LockTimeoutMs + LockPollMs, 1},
+      {"small letters, released", "varkplay.dax", 500, 500, 500 + LockPollMs, 0},
+      {"small letters, never released", "varkplay.dax", std::nullopt, LockTimeoutMs, LockTimeoutMs + LockPollMs, 1},
   };
   for (const HolderCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -180,12 +195,12 @@ TEST(FileLock, WaitsForAnotherProcessOrTakesAStaleLockOverAfter55Ticks) {
       }
     };
     int takeovers = 0;
-    FileLock lock = AcquireFileLock(clock, dir / "VARKPLAY.DAT", &takeovers);
+    FileLock lock = AcquireFileLock({clock, &takeovers}, Player(dir));
     const std::uint64_t waited = clock.NowMs() - start;
     EXPECT_GE(waited, c.minWait);
     EXPECT_LE(waited, c.maxWait);
-    // It slept, never spun: polls, then one settling pause.
-    EXPECT_EQ(waited, std::uint64_t{LockPollMs} * static_cast<std::uint64_t>(clock.sleeps - 1) + Settle);
+    // It slept between its looks, never spun.
+    EXPECT_EQ(waited, std::uint64_t{LockPollMs} * static_cast<std::uint64_t>(clock.sleeps));
     EXPECT_EQ(takeovers, c.takeovers);
     EXPECT_EQ(ListDirectory(dir.path()), Names{"VARKPLAY.DAX"});
     ReleaseFileLock(lock);
@@ -193,19 +208,103 @@ TEST(FileLock, WaitsForAnotherProcessOrTakesAStaleLockOverAfter55Ticks) {
   }
 }
 
-TEST(FileLock, AStaleLockIsTakenOverInRealTimeAfterAbout3021Ms) {
+TEST(FileLock, AStaleLockIsTakenOverInRealTimeAfterLockTimeoutMs) {
   TempDir dir;
   LockHolder holder(dir / "VARKCORP.DAX");
   SteadyClock clock;
   int takeovers = 0;
   const std::uint64_t start = clock.NowMs();
-  FileLock lock = AcquireFileLock(clock, dir / "VARKCORP.DAT", &takeovers);
+  FileLock lock = AcquireFileLock({clock, &takeovers}, NamesOfDataFile(dir / "VARKCORP.DAT"));
   const std::uint64_t waited = clock.NowMs() - start;
   EXPECT_GE(waited, LockTimeoutMs);
-  EXPECT_LT(waited, 6000u);  // generous: a loaded machine may oversleep
+  EXPECT_LT(waited, 2 * LockTimeoutMs);  // generous: a loaded machine may oversleep
   EXPECT_EQ(takeovers, 1);
   ReleaseFileLock(lock);
   EXPECT_EQ(ListDirectory(dir.path()), Names{});
+}
+
+// A game node that keeps the file busy removes its lock and makes it again
+// between two looks of the program: each look finds another lock file, so
+// none has stood for the limit, and none is taken over, however long the
+// wait. The operator is told once the wait has lasted LockBusyNoticeMs;
+// the pauses from then on are the observer's.
+struct ObserverLog : LockWaitObserver {
+  explicit ObserverLog(FakeClock& c) : clock(c) {}
+  void BusyBegins(const std::string& dataFileName) override {
+    began.push_back(dataFileName);
+    beganAt = clock.NowMs();
+  }
+  void BusyPause(std::uint32_t ms) override {
+    ++pauses;
+    clock.Sleep(ms);  // the observer's pause; the test's node acts in it as in any other
+  }
+  void BusyEnds() override { ++ended; }
+  FakeClock& clock;
+  std::vector<std::string> began;
+  std::uint64_t beganAt = 0;
+  int pauses = 0, ended = 0;
+};
+
+TEST(FileLock, ALockRemovedAndMadeAgainEveryFewMsForFiveSecondsIsNeverTakenOver) {
+  TempDir dir;
+  const std::string lockPath = dir / "VARKPLAY.DAX";
+  dir.Write("VARKPLAY.DAX", "");
+  FakeClock clock;
+  const std::uint64_t start = clock.NowMs();
+  int remade = 0;
+  clock.onSleep = [&](std::uint64_t now) {
+    if (now - start >= 5000) {
+      if (test::EntryExists(lockPath)) {
+        ASSERT_EQ(::unlink(lockPath.c_str()), 0);
+      }
+      return;
+    }
+    if (now % 10 != 0) return;  // every 10 ms, every other look
+    // Removed and made again. In fake time no real time passes, so the new
+    // file would often get the same inode number and change time; the old
+    // one is kept open meanwhile so that its inode cannot be reused: what
+    // real time gives a live node's new lock anyway.
+    const int old = ::open(lockPath.c_str(), O_RDONLY);
+    ASSERT_GE(old, 0) << "the node's lock was removed by someone else";
+    ASSERT_EQ(::unlink(lockPath.c_str()), 0);
+    const int made = ::open(lockPath.c_str(), O_CREAT | O_EXCL | O_WRONLY, 0666);
+    ASSERT_GE(made, 0);
+    ::close(made);
+    ::close(old);
+    ++remade;
+  };
+  ObserverLog observer(clock);
+  int takeovers = 0;
+  FileLock lock = AcquireFileLock({clock, &takeovers, &observer}, Player(dir));
+  EXPECT_EQ(takeovers, 0);
+  EXPECT_GE(remade, 499);
+  EXPECT_GE(clock.NowMs() - start, 5000u);
+  EXPECT_EQ(observer.began, Names{dir / "VARKPLAY.DAT"});
+  // At the first look once the wait has lasted LockBusyNoticeMs.
+  EXPECT_EQ(observer.beganAt - start, (LockBusyNoticeMs + LockPollMs - 1) / LockPollMs * LockPollMs);
+  EXPECT_EQ(observer.ended, 1);
+  EXPECT_EQ(observer.pauses, static_cast<int>((clock.NowMs() - observer.beganAt) / LockPollMs));
+  EXPECT_EQ(lock.FileName(), lockPath);
+}
+
+TEST(FileLock, ALiveNodeRetakingItsLockForFiveSecondsInRealTimeLosesItNever) {
+  TempDir dir;
+  test::BusyNode node(dir / "VARKPLAY.DAX", 2);
+  SteadyClock clock;
+  int takeovers = 0;
+  const std::uint64_t start = clock.NowMs();
+  std::optional<FileLock> lock;
+  // The program either slips in between two of the node's holds, or waits
+  // until the node stops.
+  std::thread stopper([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5000));
+    node.Stop();
+  });
+  lock.emplace(AcquireFileLock({clock, &takeovers}, Player(dir)));
+  stopper.join();
+  EXPECT_EQ(node.Stop(), 0) << "the node's lock was removed while it held it";
+  EXPECT_EQ(takeovers, 0);
+  EXPECT_LT(clock.NowMs() - start, 2 * 5000u);
 }
 
 TEST(FileLock, ADanglingLinkAtTheLockPathIsTakenOverAndNeverFollowed) {
@@ -213,7 +312,7 @@ TEST(FileLock, ADanglingLinkAtTheLockPathIsTakenOverAndNeverFollowed) {
   ASSERT_EQ(::symlink((dir / "target").c_str(), (dir / "VARKPLAY.DAX").c_str()), 0);
   FakeClock clock;
   int takeovers = 0;
-  FileLock lock = AcquireFileLock(clock, dir / "VARKPLAY.DAT", &takeovers);
+  FileLock lock = AcquireFileLock({clock, &takeovers}, Player(dir));
   EXPECT_GE(clock.NowMs() - 1000000, LockTimeoutMs);
   EXPECT_EQ(takeovers, 1);
   struct stat info;
@@ -230,7 +329,7 @@ TEST(FileLock, AnUnreadableLockFileCountsAsALock) {
   ASSERT_EQ(::chmod((dir / "VARKPLAY.DAX").c_str(), 0), 0);
   FakeClock clock;
   int takeovers = 0;
-  FileLock lock = AcquireFileLock(clock, dir / "VARKPLAY.DAT", &takeovers);
+  FileLock lock = AcquireFileLock({clock, &takeovers}, Player(dir));
   EXPECT_GE(clock.NowMs() - 1000000, LockTimeoutMs);
   EXPECT_EQ(takeovers, 1);
   EXPECT_EQ(dir.Read("VARKPLAY.DAX"), "");  // ours, empty
@@ -246,16 +345,18 @@ TEST(FileLock, WhenAnotherProcessCreatesTheLockFirstTheWaitGoesOn) {
   };
   int creates = 0;
   int takeovers = 0;
-  FileLock lock = AcquireFileLock(clock, dir / "VARKPLAY.DAT", &takeovers, [&] {
+  FileLock lock = AcquireFileLock({clock, &takeovers}, Player(dir), [&] {
     if (++creates == 1) winner.emplace(dir / "VARKPLAY.DAX");  // wins the race between look and create
   });
   EXPECT_EQ(creates, 2);
   EXPECT_EQ(takeovers, 0);
-  EXPECT_EQ(clock.NowMs() - start, 500u + LockSettleMs);
+  EXPECT_EQ(clock.NowMs() - start, 500u);
   EXPECT_EQ(ListDirectory(dir.path()), Names{"VARKPLAY.DAX"});
 }
 
-TEST(FileLock, AfterALostRaceTheLimitStillCountsFromTheStartOfTheWait) {
+// The limit is how long one lock file has stood: a lock that another program
+// made after the first one went has a wait of its own.
+TEST(FileLock, AfterALostRaceTheWinnersLockIsTakenOverOnlyOnceItHasStoodForTheLimit) {
   TempDir dir;
   std::optional<LockHolder> first(std::in_place, dir / "VARKPLAY.DAX");
   std::optional<LockHolder> second;
@@ -265,29 +366,13 @@ TEST(FileLock, AfterALostRaceTheLimitStillCountsFromTheStartOfTheWait) {
     if (first && now - start >= 2000) first.reset(), ::unlink((dir / "VARKPLAY.DAX").c_str());
   };
   int takeovers = 0;
-  FileLock lock = AcquireFileLock(clock, dir / "VARKPLAY.DAT", &takeovers, [&] {
+  FileLock lock = AcquireFileLock({clock, &takeovers}, Player(dir), [&] {
     if (!second) second.emplace(dir / "VARKPLAY.DAX");  // and this one never lets go
   });
   const std::uint64_t waited = clock.NowMs() - start;
-  EXPECT_GE(waited, LockTimeoutMs);
-  EXPECT_LE(waited, LockTimeoutMs + LockPollMs + LockSettleMs);  // not 2000 + 3021
+  EXPECT_GE(waited, 2000 + LockTimeoutMs);
+  EXPECT_LE(waited, 2000 + LockTimeoutMs + 2 * LockPollMs);
   EXPECT_EQ(takeovers, 1);
-}
-
-TEST(FileLock, AfterTheLimitEveryLookThatFindsALockRemovesIt) {
-  TempDir dir;
-  dir.Write("VARKPLAY.DAX", "");
-  FakeClock clock;
-  int recreated = 0;
-  int takeovers = 0;
-  FileLock lock = AcquireFileLock(clock, dir / "VARKPLAY.DAT", &takeovers, [&] {
-    if (recreated < 2) {  // a node that keeps making its lock again
-      ++recreated;
-      dir.Write("VARKPLAY.DAX", "");
-    }
-  });
-  EXPECT_EQ(takeovers, 3);
-  EXPECT_EQ(ListDirectory(dir.path()), Names{"VARKPLAY.DAX"});
 }
 
 TEST(FileLock, ASignalDuringTheWaitLeavesNoLockOfOurs) {
@@ -295,10 +380,34 @@ TEST(FileLock, ASignalDuringTheWaitLeavesNoLockOfOurs) {
   LockHolder holder(dir / "VARKPLAY.DAX");
   FakeClock clock;
   clock.onSleep = [](std::uint64_t) { throw Terminated{15}; };
-  EXPECT_THROW(AcquireFileLock(clock, dir / "VARKPLAY.DAT"), Terminated);
+  EXPECT_THROW(AcquireFileLock({clock}, Player(dir)), Terminated);
   EXPECT_EQ(ListDirectory(dir.path()), Names{"VARKPLAY.DAX"});  // the holder's, untouched
   holder.Release();
   EXPECT_EQ(ListDirectory(dir.path()), Names{});
+}
+
+// The operator's Ctrl+C during the busy notice ends the wait; the notice goes
+// and the node's lock stays as it was.
+TEST(FileLock, AWaitEndedDuringTheBusyNoticeTakesTheNoticeAwayAndLeavesNoLockOfOurs) {
+  TempDir dir;
+  const std::string lockPath = dir / "VARKPLAY.DAX";
+  dir.Write("VARKPLAY.DAX", "");
+  FakeClock clock;
+  struct Interrupted : ObserverLog {
+    using ObserverLog::ObserverLog;
+    void BusyPause(std::uint32_t) override { throw CtrlBreak{}; }
+  } observer(clock);
+  clock.onSleep = [&](std::uint64_t now) {
+    if (now % 10 != 0) return;
+    const int old = ::open(lockPath.c_str(), O_RDONLY);
+    ::unlink(lockPath.c_str());
+    ::close(::open(lockPath.c_str(), O_CREAT | O_EXCL | O_WRONLY, 0666));
+    ::close(old);
+  };
+  EXPECT_THROW(AcquireFileLock({clock, nullptr, &observer}, Player(dir)), CtrlBreak);
+  EXPECT_EQ(observer.began.size(), 1u);
+  EXPECT_EQ(observer.ended, 1);
+  EXPECT_EQ(ListDirectory(dir.path()), Names{"VARKPLAY.DAX"});
 }
 
 TEST(FileLock, ALockThatCannotBeRemovedIsARunTimeError) {
@@ -306,7 +415,7 @@ TEST(FileLock, ALockThatCannotBeRemovedIsARunTimeError) {
   ASSERT_EQ(::mkdir((dir / "VARKPLAY.DAX").c_str(), 0777), 0);
   FakeClock clock;
   try {
-    AcquireFileLock(clock, dir / "VARKPLAY.DAT");
+    AcquireFileLock({clock}, Player(dir));
     ADD_FAILURE() << "a directory was taken for a lock file";
   } catch (const RuntimeError& error) {
     EXPECT_EQ(error.code, AccessDenied);
@@ -319,7 +428,7 @@ TEST(FileLock, ALockInAMissingDirectoryIsPathNotFound) {
   TempDir dir;
   FakeClock clock;
   try {
-    AcquireFileLock(clock, dir / "gone/VARKPLAY.DAT");
+    AcquireFileLock({clock}, NamesOfDataFile(dir / "gone/VARKPLAY.DAT"));
     ADD_FAILURE() << "locked in a missing directory";
   } catch (const RuntimeError& error) {
     EXPECT_EQ(error.code, PathNotFound);

@@ -56,6 +56,7 @@ class Merge : public ::testing::Test {
   test::TempDir dir;
   FakeClock clock;
   Database db{clock};
+  DirectoryQuiet directory;
   std::string players = dir / "VARKPLAY.DAT";
   std::string corpses = dir / "VARKCORP.DAT";
 };
@@ -153,8 +154,7 @@ TEST_F(Merge, CorpseFieldsEditedWinAndTheNodesOtherChangesSurvive) {
     c.expected(expected);
     db.CurrentCorpseIndex = 1;
     EXPECT_EQ(db.CurrentCorpse, expected);
-    ReadCorpseAt(db, 1);
-    EXPECT_EQ(db.SearchCorpse, expected);
+    EXPECT_EQ(ReadCorpseBatch(db, 1, 1).records, std::vector<CorpseRecord>{expected});
   }
 }
 
@@ -200,9 +200,8 @@ TEST_F(Merge, OnlyTheEditedFieldsAreWrittenSoAWriterIgnoringTheLockKeepsItsChang
     const PlayerBytes lastKnown = Encode(read);
     const PlayerBytes edited = Encode(memory);
     PlayerBytes merged{};
-    int takeovers = 0;
     RecordEdit edit{edited, lastKnown.data(), c.setFields, 0, {}};
-    ASSERT_TRUE(WriteRecordMerged({clock, takeovers}, players, format, 3, edit, merged, {},
+    ASSERT_TRUE(WriteRecordMerged({{clock}, directory}, NamesOfDataFile(players), format, 3, edit, merged,
                                   [&] { NodeChangesPlayer(3, c.other); }));
     PlayerRecord expected = read;
     c.expected(expected);
@@ -231,61 +230,225 @@ TEST_F(Merge, ARecordThatNoLongerExistsIsNotWritten) {
   EXPECT_EQ(test::ListDirectory(dir.path()), (std::vector<std::string>{"VARKCORP.DAT", "VARKPLAY.DAT"}));
 }
 
-// A DOS node under an emulator can have its record written after this
-// program's write although it removed its lock before: its old copy puts back
-// what the edited field held. Once the emulator has had time to write, the
-// record is looked at again.
-TEST_F(Merge, AFieldPutBackToItsOldValueByALateWriteIsWrittenAgain) {
+// A DOS node under an emulator has its record written when it closes the
+// file, which can come after it removed its lock. Holding its own lock, a
+// write first lets such a late write land, then reads the record it merges:
+// the node's count is kept, and the edit is not undone by the node's older
+// copy of the field.
+TEST_F(Merge, ALateWriteOfANodeLandsWhileTheWriteHoldsItsLockBeforeItReadsTheRecord) {
   struct Case {
     const char* what;
-    std::function<void(PlayerRecord&)> late;  // applied to the record as read, written whole after the write
+    std::function<void(PlayerRecord&)> late;  // applied to the record as read, written whole during the wait
     std::function<void(PlayerRecord&)> expected;
   };
   const std::vector<Case> cases = {
-      {"the node's old copy with its own count: the edit is written again, the count kept",
-       [](PlayerRecord& r) { r.KidsKilled = 7; },
+      {"the node's own count in another field: kept beside the edit", [](PlayerRecord& r) { r.KidsKilled = 7; },
        [](PlayerRecord& r) {
          r.VisitsToday = 42;
          r.KidsKilled = 7;
        }},
-      {"the node set the edited field to a new value of its own: that is kept",
-       [](PlayerRecord& r) { r.VisitsToday = 9; }, [](PlayerRecord& r) { r.VisitsToday = 9; }},
-      {"no late write: the edit stands", nullptr, [](PlayerRecord& r) { r.VisitsToday = 42; }},
+      {"the node counted the edited field on its old copy: the edit wins", [](PlayerRecord& r) { ++r.VisitsToday; },
+       [](PlayerRecord& r) { r.VisitsToday = 42; }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     WritePlayerFile(players, DemoPlayers());
-    clock.sleeps = 0;
     db.CurrentPlayerIndex = 3;
     ASSERT_TRUE(ReadCurrentPlayer(db));
     const PlayerRecord read = db.CurrentPlayer;
+    // The node removed its lock just now; its bytes are still on their way.
+    test::SetDirectoryTime(dir.path(), CoarseRealTime() + 1000000000);
+    clock.sleeps = 0;
+    bool lockedMeanwhile = false;
     clock.onSleep = [&](std::uint64_t) {
-      if (!c.late) return;
+      lockedMeanwhile = test::EntryExists(dir / "VARKPLAY.DAX");
       NodeChangesPlayer(3, [&](PlayerRecord& r) {
         r = read;
         c.late(r);
       });
     };
+    const std::uint64_t start = clock.NowMs();
     db.CurrentPlayer.VisitsToday = 42;
     ASSERT_TRUE(WriteCurrentPlayer(db));
     clock.onSleep = nullptr;
+    EXPECT_EQ(clock.sleeps, 1);
+    EXPECT_EQ(clock.NowMs() - start, LateWriteMs);
+    EXPECT_TRUE(lockedMeanwhile) << "the wait is inside the write's own hold";
     PlayerRecord expected = read;
     c.expected(expected);
     EXPECT_EQ(PlayerInFile(3), expected);
-    PlayerRecord written = read;
-    written.VisitsToday = 42;
-    EXPECT_EQ(db.CurrentPlayer, written) << "the screen shows the record as the editor wrote it";
-    EXPECT_EQ(clock.sleeps, 1);  // one pause before the second look
+    EXPECT_EQ(db.CurrentPlayer, expected) << "the screen shows the record as written";
     EXPECT_EQ(test::ListDirectory(dir.path()), (std::vector<std::string>{"VARKCORP.DAT", "VARKPLAY.DAT"}));
   }
 }
 
-TEST_F(Merge, AWriteThatChangesNothingIsNotLookedAtAgain) {
-  db.CurrentPlayerIndex = 2;
-  ASSERT_TRUE(ReadCurrentPlayer(db));
-  ASSERT_TRUE(WriteCurrentPlayer(db));
-  EXPECT_EQ(clock.sleeps, 0);
-  EXPECT_EQ(PlayerInFile(2), DemoPlayers()[2]);
+// A DOS node's lock test and create are two steps: a node that tested just
+// before the program's create takes the lock beside it, and its release
+// removes the lock the program holds; its record comes late, at its close.
+// The program then takes the lock again, lets that late write land and
+// makes its write (again), so the edit stands and the node's count is kept.
+TEST_F(Merge, AWriteBesideANodeThatTookTheLockTooIsMadeOnceTheNodesLateWriteHasLanded) {
+  struct Case {
+    const char* what;
+    bool duringTheWait;  // or between the write's read and its writes
+    int sleeps;
+  };
+  const std::vector<Case> cases = {
+      {"the node's release during the wait", true, 2},
+      {"the node's release between the read and the writes", false, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WritePlayerFile(players, DemoPlayers());
+    db.CurrentPlayerIndex = 3;
+    ASSERT_TRUE(ReadCurrentPlayer(db));
+    const PlayerRecord read = db.CurrentPlayer;
+    test::SetDirectoryTime(dir.path(), CoarseRealTime() + 1000000000);
+    bool released = false, landed = false;
+    const auto nodeReleases = [&] {
+      ASSERT_EQ(::unlink((dir / "VARKPLAY.DAX").c_str()), 0);
+      test::SetDirectoryTime(dir.path(), CoarseRealTime() + 2000000000);
+      released = true;
+    };
+    clock.sleeps = 0;
+    clock.onSleep = [&](std::uint64_t) {
+      if (!released && c.duringTheWait) return nodeReleases();
+      if (released && !landed) {
+        // The node's record as it read it before the program's write, counted on.
+        NodeChangesPlayer(3, [&](PlayerRecord& r) { r = read, ++r.VisitsToday, r.KidsKilled = 5; });
+        landed = true;
+      }
+    };
+    PlayerRecord edited = read;
+    edited.VisitsToday = 42;
+    const PlayerBytes lastKnown = Encode(read), editedBytes = Encode(edited);
+    PlayerBytes merged{};
+    const RecordFileFormat format{"VARKPLAY.DAT", PlayerRecord::Size, PlayerFields};
+    ASSERT_TRUE(WriteRecordMerged({{clock}, directory}, NamesOfDataFile(players), format, 3,
+                                  {editedBytes, lastKnown.data(), 0, 0, {}}, merged, [&] {
+                                    if (!released && !c.duringTheWait) nodeReleases();
+                                  }));
+    clock.onSleep = nullptr;
+    EXPECT_TRUE(landed);
+    EXPECT_EQ(clock.sleeps, c.sleeps);
+    PlayerRecord expected = read;
+    expected.VisitsToday = 42;
+    expected.KidsKilled = 5;
+    EXPECT_EQ(PlayerInFile(3), expected);
+    EXPECT_EQ(DecodePlayer(merged), expected);
+    EXPECT_EQ(test::ListDirectory(dir.path()), (std::vector<std::string>{"VARKCORP.DAT", "VARKPLAY.DAT"}));
+  }
+}
+
+// Where no other program has changed the directory for a while there is
+// nothing to wait for; a write that changes nothing, and a read, never wait.
+TEST_F(Merge, OnlyAWriteBesideARecentChangeOfTheDirectoryWaits) {
+  struct Case {
+    const char* what;
+    FileTimeNs directoryChanged;  // from now
+    std::function<void(Database&)> operation;
+    int sleeps;
+  };
+  const FileTimeNs Hour = 3600 * FileTimeNs{1000000000};
+  const FileTimeNs Ahead = 1000000000;  // a change just now, whatever the timing of the test
+  const auto edit = [](Database& d) {
+    d.CurrentPlayer.GemsStolen = 31111;
+    WriteCurrentPlayer(d);
+  };
+  const std::vector<Case> cases = {
+      {"a write in a directory quiet for an hour", -Hour, edit, 0},
+      {"a write just after a change", Ahead, edit, 1},
+      {"a write that changes nothing just after a change", Ahead, [](Database& d) { WriteCurrentPlayer(d); }, 0},
+      {"a read just after a change", Ahead, [](Database& d) { ReadCurrentPlayer(d); }, 0},
+      {"a count just after a change", Ahead, [](Database& d) { CountPlayers(d); }, 0},
+      {"a batch read just after a change", Ahead, [](Database& d) { ReadPlayerBatch(d, 0); }, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WritePlayerFile(players, DemoPlayers());
+    Database fresh{clock};
+    fresh.DatabasePath = db.DatabasePath;
+    fresh.CurrentPlayerIndex = 1;
+    ASSERT_TRUE(ReadCurrentPlayer(fresh));
+    test::SetDirectoryTime(dir.path(), CoarseRealTime() + c.directoryChanged);
+    clock.sleeps = 0;
+    c.operation(fresh);
+    EXPECT_EQ(clock.sleeps, c.sleeps);
+  }
+}
+
+// A run of records written in one hold waits once, at its start.
+TEST_F(Merge, RecordsWrittenInOneHoldWaitOnceForTheDirectory) {
+  test::SetDirectoryTime(dir.path(), CoarseRealTime() + 1000000000);
+  const RecordFileFormat format{"VARKPLAY.DAT", PlayerRecord::Size, PlayerFields};
+  std::vector<PlayerBytes> edited;
+  for (std::uint16_t n = 0; n < 3; ++n) {
+    PlayerRecord r = DemoPlayers()[n];
+    r.AttacksToday = static_cast<std::int16_t>(100 + n);
+    edited.push_back(Encode(r));
+  }
+  WriteHold hold({{clock}, directory}, NamesOfDataFile(players));
+  for (std::uint16_t n = 0; n < 3; ++n) {
+    PlayerBytes merged{};
+    ASSERT_TRUE(hold.WriteMerged(format, n, {edited[n], nullptr, 0, 0, {}}, merged));
+  }
+  hold.End();
+  EXPECT_EQ(clock.sleeps, 1);
+  for (std::uint16_t n = 0; n < 3; ++n) EXPECT_EQ(PlayerInFile(n).AttacksToday, 100 + n);
+  EXPECT_EQ(test::ListDirectory(dir.path()), (std::vector<std::string>{"VARKCORP.DAT", "VARKPLAY.DAT"}));
+}
+
+// The merge alone, without a file: which fields are written, and from where.
+TEST(MergeRecord, TakesEachFieldToWriteFromTheEditOrTheRuleAndEveryOtherFromTheFile) {
+  const RecordFileFormat format{"VARKCORP.DAT", CorpseRecord::Size, CorpseFields};
+  const FieldSet Number = FieldBitOf(&CorpseRecord::CorpseRecordNumber);
+  const FieldSet RealName = FieldBitOf(&CorpseRecord::RealName);
+  const FieldSet KarnName = FieldBitOf(&CorpseRecord::KarnName);
+  const FieldSet Desecrations = FieldBitOf(&CorpseRecord::Desecrations);
+  CorpseRecord known = DemoCorpses()[1];
+  CorpseRecord onFile = known;
+  onFile.Desecrations = 9, onFile.KarnName.SetText("Node's");  // a node's changes since the read
+  const auto halve = [](std::span<std::uint8_t> record) { record[73] = static_cast<std::uint8_t>(record[73] / 2); };
+  struct Case {
+    const char* what;
+    std::function<void(CorpseRecord&)> edit;  // to the record as known
+    bool known;                               // the record as last read is known
+    FieldSet setFields, ruleFields;
+    FieldSet written;
+    std::function<void(CorpseRecord&)> expected;  // to the record on file
+  };
+  const std::vector<Case> cases = {
+      {"nothing edited", [](CorpseRecord&) {}, true, 0, 0, 0, [](CorpseRecord&) {}},
+      {"a field changed in memory", [](CorpseRecord& r) { r.CorpseRecordNumber = 77; }, true, 0, 0, Number,
+       [](CorpseRecord& r) { r.CorpseRecordNumber = 77; }},
+      {"a field set by a command though unchanged", [](CorpseRecord&) {}, true, KarnName, 0, KarnName,
+       [&](CorpseRecord& r) { r.KarnName = known.KarnName; }},
+      {"a rule on the record as the file holds it", [](CorpseRecord&) {}, true, 0, Desecrations, Desecrations,
+       [](CorpseRecord& r) { r.Desecrations = 4; }},
+      {"a rule's field is the rule's, not memory's", [](CorpseRecord& r) { r.Desecrations = 20; }, true, 0,
+       Desecrations, Desecrations, [](CorpseRecord& r) { r.Desecrations = 4; }},
+      {"no record known: every field", [](CorpseRecord& r) { r.RealName.SetText("Other"); }, false, 0, 0,
+       Number | RealName | KarnName | Desecrations,
+       [&](CorpseRecord& r) {
+         r = known;
+         r.RealName.SetText("Other");
+       }},
+  };
+  const CorpseBytes knownBytes = Encode(known);
+  const CorpseBytes onFileBytes = Encode(onFile);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CorpseRecord memory = known;
+    c.edit(memory);
+    const CorpseBytes edited = Encode(memory);
+    RecordEdit edit{edited, c.known ? knownBytes.data() : nullptr, c.setFields, c.ruleFields, halve};
+    CorpseBytes result{};
+    EXPECT_EQ(FieldsToWrite(format, edit), c.written);
+    EXPECT_EQ(MergeRecord(format, edit, onFileBytes, result), c.written);
+    CorpseRecord expected = onFile;
+    c.expected(expected);
+    EXPECT_EQ(DecodeCorpse(result), expected);
+  }
 }
 
 }  // namespace
@@ -320,10 +483,9 @@ TEST_F(Merge, AStopInsideTheHoldTakesEffectOnceTheLockIsReleased) {
   const RecordFileFormat format{"VARKPLAY.DAT", PlayerRecord::Size, PlayerFields};
   const PlayerBytes edited = Encode(DemoPlayers()[0]);
   PlayerBytes merged{};
-  int takeovers = 0;
   int stopsInsideTheHold = -1;
   RecordEdit edit{edited, nullptr, 0, 0, {}};
-  ASSERT_TRUE(WriteRecordMerged({clock, takeovers}, players, format, 2, edit, merged, {}, [&] {
+  ASSERT_TRUE(WriteRecordMerged({{clock}, directory}, NamesOfDataFile(players), format, 2, edit, merged, [&] {
     ::raise(SIGTSTP);
     stopsInsideTheHold = g_stops;
   }));

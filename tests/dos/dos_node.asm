@@ -1,7 +1,7 @@
 ; A game node as a DOS program plays it, for the test that runs it under a DOS
-; emulator beside the editor. It adds 1 to WarriorKills of player record 0 in
-; VARKPLAY.DAT (current directory) as many times as the command line says
-; (decimal, 1 to 65535), one lock hold each, the way such nodes do it:
+; emulator beside the editor. It adds 1 to a 16-bit counter of player record 0
+; in VARKPLAY.DAT (current directory) as many times as the command line says,
+; one lock hold each, the way such nodes do it:
 ;
 ;   lock:    while VARKPLAY.DAX opens, close it and try again (after 55 timer
 ;            ticks of waiting it is taken for a leftover and deleted); then
@@ -10,10 +10,22 @@
 ;            write the 97 bytes
 ;   release: delete VARKPLAY.DAX, then close VARKPLAY.DAT
 ;
-; Between two turns it pauses about 2 ms, as a player's turn would. At the end
-; it writes NODE.TXT in the current directory:
+; Command line, decimal numbers separated by blanks:
+;   DOSNODE <increments> [<offset> [<close delay> [<pause>]]]
+;   increments   1 to 65535; 0: no end but STOP
+;   offset       of the counter in the record: 92 WarriorKills (when not
+;                given), 80 Strength Points, ...
+;   close delay  milliseconds between deleting the lock and closing the data
+;                file (0 when not given): how long the emulator keeps the
+;                record's bytes before they reach the file
+;   pause        milliseconds between two turns, as a player's turn would take
+;                (2 when not given; 0: the node never pauses)
+;
+; It ends after that many increments, or before its next turn once a file
+; named STOP is in the current directory. At the end it writes NODE.TXT there:
 ;   increments <n>
 ;   takeovers <n>
+;   stolen <n>      times its lock was gone when it went to delete it
 ; and ends with exit code 0; after a failed file operation it writes
 ;   failed <DOS function number> <DOS error code>   (decimal; code 255: a short transfer)
 ; instead and ends with exit code 1.
@@ -24,39 +36,47 @@
         org     100h
 
 RecordSize      equ     97
-WarriorKills    equ     92
+; 55 ticks: the takeover time of every program of the lock convention
+; (LockTimeoutMs in src/data/file_lock.h is the same 55 ticks in milliseconds).
 StaleTicks      equ     55
 
 start:
-        ; The count from the command tail (PSP:80h length, 81h text).
-        mov     si, 81h
-        xor     cl, cl
-        mov     ch, [80h]
-        xor     ax, ax
-.digit: test    ch, ch
-        jz      .parsed
-        dec     ch
-        mov     bl, [si]
-        inc     si
-        cmp     bl, '0'
-        jb      .digit
-        cmp     bl, '9'
-        ja      .digit
-        sub     bl, '0'
-        xor     bh, bh
-        mov     dx, 10
-        push    bx
-        mul     dx
-        pop     bx
-        add     ax, bx
-        jmp     .digit
-.parsed:
+        mov     si, 81h                 ; the command tail (PSP:80h length, 81h text)
+        mov     cl, [80h]
+        xor     ch, ch
+        mov     di, si
+        add     di, cx                  ; DI: the end of the tail
+        call    readNumber
         mov     [wanted], ax
+        call    readNumber
+        jc      .parsed
+        mov     [counterAt], ax
+        call    readNumber
+        jc      .parsed
+        mov     [closeDelay], ax
+        call    readNumber
+        jc      .parsed
+        mov     [turnPause], ax
+.parsed:
 
 turn:
-        mov     ax, [done]
-        cmp     ax, [wanted]
+        mov     ax, [wanted]
+        test    ax, ax
+        jz      .noLimit
+        cmp     word [done + 2], 0
+        jne     finish
+        cmp     [done], ax
         jae     finish
+.noLimit:
+        mov     ax, 3D00h               ; a file STOP ends the node before its count
+        mov     dx, stopName
+        int     21h
+        jc      .play
+        mov     bx, ax
+        mov     ah, 3Eh
+        int     21h
+        jmp     finish
+.play:
 
         ; ---- lock: wait while the lock file opens
         call    ticks
@@ -112,7 +132,8 @@ turn:
         jc      failed
         cmp     ax, RecordSize
         jne     short_transfer
-        inc     word [record + WarriorKills]
+        mov     bx, [counterAt]
+        inc     word [record + bx]
         call    seekRecord
         mov     ah, 40h
         mov     bx, [handle]
@@ -127,19 +148,23 @@ turn:
         ; ---- release the lock, then close the data file
         mov     ah, 41h
         mov     dx, lockName
-        int     21h                     ; already gone: someone took it meanwhile
+        int     21h
+        jnc     .released
+        inc     word [stolen]           ; already gone: someone took it meanwhile
+.released:
+        mov     ax, [closeDelay]
+        call    waitMs
         mov     ah, 3Eh
         mov     bx, [handle]
         int     21h
         mov     byte [function], 3Eh
         jc      failed
-        inc     word [done]
+        add     word [done], 1
+        adc     word [done + 2], 0
 
-        ; ---- a player's turn: about 2 ms
-        mov     ah, 86h
-        xor     cx, cx
-        mov     dx, 2000
-        int     15h
+        ; ---- a player's turn
+        mov     ax, [turnPause]
+        call    waitMs
         jmp     turn
 
 short_transfer:
@@ -156,10 +181,12 @@ failed:
         call    putText
         mov     al, [function]
         xor     ah, ah
+        xor     dx, dx
         call    putNumber
         mov     si, space
         call    putText
         mov     ax, [errorCode]
+        xor     dx, dx
         call    putNumber
         mov     si, lineEnd
         call    putText
@@ -177,16 +204,66 @@ finish:
         mov     si, incrementsText
         call    putText
         mov     ax, [done]
+        mov     dx, [done + 2]
         call    putNumber
         mov     si, takeoversText
         call    putText
         mov     ax, [takeovers]
+        xor     dx, dx
+        call    putNumber
+        mov     si, stolenText
+        call    putText
+        mov     ax, [stolen]
+        xor     dx, dx
         call    putNumber
         mov     si, lineEnd
         call    putText
         call    closeReport
         mov     ax, 4C00h
         int     21h
+
+; AX = the next decimal number of the command tail from SI on (blanks before
+; it skipped), SI past it; carry set, and AX 0, when the tail has none left.
+readNumber:
+        xor     ax, ax
+.blank: cmp     si, di
+        jae     .none
+        cmp     byte [si], ' '
+        jne     .digit
+        inc     si
+        jmp     .blank
+.digit: cmp     si, di
+        jae     .done
+        mov     bl, [si]
+        cmp     bl, '0'
+        jb      .done
+        cmp     bl, '9'
+        ja      .done
+        inc     si
+        sub     bl, '0'
+        xor     bh, bh
+        mov     dx, 10
+        push    bx
+        mul     dx
+        pop     bx
+        add     ax, bx
+        jmp     .digit
+.done:  clc
+        ret
+.none:  stc
+        ret
+
+; Waits AX milliseconds (none for 0).
+waitMs:
+        test    ax, ax
+        jz      .none
+        mov     dx, 1000
+        mul     dx                      ; DX:AX microseconds
+        mov     cx, dx
+        mov     dx, ax
+        mov     ah, 86h
+        int     15h
+.none:  ret
 
 ; DX = low word of the BIOS timer tick count.
 ticks:
@@ -217,16 +294,22 @@ putText:
         int     21h
         ret
 
-; Write AX in decimal to [handle].
+; Write DX:AX in decimal to [handle].
 putNumber:
         mov     di, numberEnd
-        mov     bx, 10
-.next:  xor     dx, dx
-        div     bx
+        mov     cx, 10
+.next:  mov     bx, ax                  ; DX:AX / 10, the high word first
+        mov     ax, dx
+        xor     dx, dx
+        div     cx
+        xchg    ax, bx                  ; BX: the high word of the quotient
+        div     cx                      ; AX: its low word, DX: the digit
         add     dl, '0'
         dec     di
         mov     [di], dl
-        test    ax, ax
+        mov     dx, bx
+        mov     bx, ax
+        or      bx, dx
         jnz     .next
         mov     si, di
         jmp     putText
@@ -240,17 +323,23 @@ closeReport:
 lockName        db      'VARKPLAY.DAX', 0
 dataName        db      'VARKPLAY.DAT', 0
 reportName      db      'NODE.TXT', 0
+stopName        db      'STOP', 0
 incrementsText  db      'increments ', 0
 takeoversText   db      13, 10, 'takeovers ', 0
+stolenText      db      13, 10, 'stolen ', 0
 failedText      db      'failed ', 0
 space           db      ' ', 0
 lineEnd         db      13, 10, 0
-number          times 6 db 0
+number          times 10 db 0
 numberEnd       db      0
 
 wanted          dw      0
-done            dw      0
+counterAt       dw      92
+closeDelay      dw      0
+turnPause       dw      2
+done            dw      0, 0            ; 32 bits: a node with no end may pass 65535
 takeovers       dw      0
+stolen          dw      0
 waitStart       dw      0
 handle          dw      0
 errorCode       dw      0

@@ -32,15 +32,21 @@ struct Installation {
   }
 };
 
-// Starts the program in dir; adjust, when given, changes the options first.
-inline PtySession Start(const test::TempDir& dir, std::vector<std::string> arguments = {},
-                        const std::function<void(PtySession::Options&)>& adjust = {}) {
+// The options that start the program in dir; adjust, when given, changes them.
+inline PtySession::Options ProgramOptions(const test::TempDir& dir, std::vector<std::string> arguments = {},
+                                          const std::function<void(PtySession::Options&)>& adjust = {}) {
   PtySession::Options options;
   options.program = ZEROVIRO_BINARY;
   options.arguments = std::move(arguments);
   options.workingDirectory = dir.path();
   if (adjust) adjust(options);
-  return PtySession(std::move(options));
+  return options;
+}
+
+// Starts the program in dir; adjust, when given, changes the options first.
+inline PtySession Start(const test::TempDir& dir, std::vector<std::string> arguments = {},
+                        const std::function<void(PtySession::Options&)>& adjust = {}) {
+  return PtySession(ProgramOptions(dir, std::move(arguments), adjust));
 }
 
 inline ::testing::AssertionResult AtMenuPrompt(PtySession& app) {

@@ -171,6 +171,12 @@ PtySession::PtySession(Options options) : columns_(options.columns), rows_(optio
       rlimit limit{*options.fileSizeLimit, *options.fileSizeLimit};
       if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
     }
+    if (options.coreSizeLimit) {
+      rlimit limit{};
+      getrlimit(RLIMIT_CORE, &limit);
+      limit.rlim_cur = std::min(*options.coreSizeLimit, limit.rlim_max);
+      if (setrlimit(RLIMIT_CORE, &limit) != 0) _exit(126);
+    }
     if (options.user && (setgroups(0, nullptr) != 0 || setgid(options.user->gid) != 0 ||
                          setuid(options.user->uid) != 0))
       _exit(126);
@@ -191,7 +197,7 @@ PtySession::PtySession(Options options) : columns_(options.columns), rows_(optio
   vterm_set_utf8(vterm_, 1);
   vterm_output_set_callback(vterm_, TerminalOutput, this);  // answers to the program's queries
   screen_ = vterm_obtain_screen(vterm_);
-  vterm_screen_enable_altscreen(screen_, 1);
+  vterm_screen_enable_altscreen(screen_, options.alternateScreen ? 1 : 0);
   vterm_screen_set_callbacks(screen_, &kScreenCallbacks, this);
   vterm_screen_reset(screen_, 1);
 }

@@ -86,6 +86,12 @@ class PtySession {
     // the file-size limit (RLIMIT_FSIZE, soft and hard), and a user to run
     // as (groups dropped; only a program started by root can switch).
     std::optional<rlim_t> fileSizeLimit;
+    // The core-file size limit (RLIMIT_CORE, the soft one; at most the hard
+    // one the test runs under), so that a test can see none is written.
+    std::optional<rlim_t> coreSizeLimit;
+    // False: the terminal ignores the switch to its alternate screen, as GNU
+    // screen does by default (altscreen off).
+    bool alternateScreen = true;
     struct User {
       uid_t uid;
       gid_t gid;

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -125,6 +126,20 @@ void WriteLongPlayerFile(const std::string& path) {
   return ::testing::AssertionSuccess();
 }
 
+// Whether the private modes the program set were put back after the last
+// time it set them: Alt as an ESC prefix and bracketed paste as found.
+bool PrivateModesPutBack(const PtySession& app) {
+  const std::string& sent = app.Output();
+  std::size_t set = sent.rfind("\033[?2004h");
+  return set != std::string::npos &&
+         sent.find("\033[?2004l\033[?2004r\033[?1039r\033[?1036r", set) != std::string::npos;
+}
+
+// The signals that end the program (SIGTERM, SIGHUP, SIGQUIT) and those of a
+// crash, sent from outside (SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL), which
+// end it at once by a path of its own: each by its own default action, the
+// terminal put back, and no core file in the directory it ran in, even
+// where the limits allow one.
 TEST(Signals, InADialogRestoreTheTerminalAndLeaveNoLock) {
   struct Case {
     int signal;
@@ -137,19 +152,40 @@ TEST(Signals, InADialogRestoreTheTerminalAndLeaveNoLock) {
       {SIGTERM, "1", "VARKPLAY.DAT Record Number: 1 of 12", "5", " Wisdom Points Change "},
       {SIGHUP, "2", "VARKCORP.DAT Record Number: 1 of 6", "M", " Player Karn Name Change "},
       {SIGQUIT, "1", "VARKPLAY.DAT Record Number: 1 of 12", "7", " Strength Points Change "},
+      {SIGSEGV, "1", "VARKPLAY.DAT Record Number: 1 of 12", "2", " Player Karn Name Change "},
+      {SIGABRT, "2", "VARKCORP.DAT Record Number: 1 of 6", "N", " Desecrations Change "},
+      {SIGBUS, "1", "VARKPLAY.DAT Record Number: 1 of 12", "1", " Player Real Name Change "},
+      {SIGFPE, "1", "VARKPLAY.DAT Record Number: 1 of 12", "8", " Defense Points Change "},
+      {SIGILL, "2", "VARKCORP.DAT Record Number: 1 of 6", "M", " Player Karn Name Change "},
   };
-  for (const Case& c : cases) {
+  // The rows run side by side: each spends most of its time in the editor's pauses.
+  struct Row {
+    explicit Row(const Case& row)
+        : c(row),
+          app(ProgramOptions(install.dir, {}, [](PtySession::Options& o) { o.coreSizeLimit = RLIM_INFINITY; })) {}
+    const Case& c;
+    Installation install{true};
+    PtySession app;
+  };
+  std::vector<std::unique_ptr<Row>> rows;
+  for (const Case& c : cases) rows.push_back(std::make_unique<Row>(c));
+  for (auto& row : rows) {
+    ASSERT_TRUE(AtMenuPrompt(row->app));
+    row->app.Send(row->c.option);
+  }
+  for (auto& row : rows) {
+    const Case& c = row->c;
+    const Installation& install = row->install;
+    PtySession& app = row->app;
     SCOPED_TRACE(strsignal(c.signal));
-    Installation install(true);
-    PtySession app = Start(install.dir);
-    ASSERT_TRUE(AtMenuPrompt(app));
-    app.Send(c.option);
     ASSERT_TRUE(InEditor(app, c.header));
     app.Send(c.key);
     ASSERT_TRUE(app.WaitFor([&] { return app.ContainsText(c.dialogTitle) && app.Cursor().visible; })) << app.Dump();
     app.Kill(c.signal);
     EXPECT_EQ(app.WaitExit(), ExitStatus::Signal(c.signal));
     EXPECT_TRUE(TerminalRestored(app));
+    EXPECT_TRUE(PrivateModesPutBack(app));
+    EXPECT_EQ(Entries(install.dir.path()), (Names{"ZEROVIRO.CFG", "data"})) << "a core file left behind";
     EXPECT_EQ(Entries(install.data), (Names{"VARKCORP.DAT", "VARKPLAY.DAT"}));
     EXPECT_EQ(install.dir.Read("data/VARKPLAY.DAT"), PlayerBytes());
     EXPECT_EQ(install.dir.Read("data/VARKCORP.DAT"), CorpseBytes());
@@ -231,6 +267,26 @@ TEST(Signals, AKilledProgramLeavesOneLockWhichTheNextStartTakesOver) {
   next.Send("\x03");
   EXPECT_EQ(next.WaitExit(), ExitStatus::Code(255));
   EXPECT_TRUE(TerminalRestored(next));
+  EXPECT_EQ(install.dir.Read("data/VARKPLAY.DAT"), before);
+}
+
+// A crash inside a record operation ends the program there: the terminal is
+// put back, and the lock file stays, as after SIGKILL, for the next start to
+// take over (above).
+TEST(Signals, ACrashInsideALockHoldRestoresTheTerminalAndLeavesTheLock) {
+  Installation install;
+  ASSERT_NO_FATAL_FAILURE(WriteLongPlayerFile(install.data + "/VARKPLAY.DAT"));
+  const std::string before = install.dir.Read("data/VARKPLAY.DAT");
+  PtySession app = Start(install.dir, {}, [](PtySession::Options& o) { o.coreSizeLimit = RLIM_INFINITY; });
+  ASSERT_TRUE(SearchUnderWay(app));
+  ASSERT_TRUE(StopInsideAHold(app, install.data + "/VARKPLAY.DAX")) << app.Dump();
+  app.Kill(SIGSEGV);
+  app.Kill(SIGCONT);
+  EXPECT_EQ(app.WaitExit(), ExitStatus::Signal(SIGSEGV));
+  EXPECT_TRUE(TerminalRestored(app));
+  EXPECT_TRUE(PrivateModesPutBack(app));
+  EXPECT_EQ(Entries(install.data), (Names{"VARKPLAY.DAT", "VARKPLAY.DAX"}));
+  EXPECT_EQ(Entries(install.dir.path()), (Names{"ZEROVIRO.CFG", "data"})) << "a core file left behind";
   EXPECT_EQ(install.dir.Read("data/VARKPLAY.DAT"), before);
 }
 

@@ -76,16 +76,29 @@ TEST(TerminalBackend, ShowsEveryCp437ByteAsItsGlyphAtTheTopLeft) {
 
 TEST(TerminalBackend, ShowsTheDosColours) {
   // With 256 colours every foreground is a colour of its own; with 8 the
-  // bright ones are bold, which terminals show bright.
-  for (std::string term : {"xterm-256color", "xterm", "linux"}) {
-    SCOPED_TRACE(term);
+  // bright ones are bold, which terminals show bright. xterm-color's `op`
+  // (the switch to the terminal's own colours) also turns bold off: the
+  // cells after it keep their brightness all the same.
+  struct Case {
+    const char* term;
+    bool eightColors;
+    bool blink;  // xterm-color's description has no blink
+  };
+  const Case cases[] = {
+      {"xterm-256color", false, true},
+      {"xterm", false, true},
+      {"xterm-color", true, false},
+      {"linux", true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.term);
     PtySession::Options options;
-    options.environment["TERM"] = term;
+    options.environment["TERM"] = c.term;
     PtySession probe = StartProbe(options);
     ASSERT_TRUE(Ready(probe));
     for (int bg = 0; bg < 8; ++bg)
       for (int fg = 0; fg < 16; ++fg) {
-        if (term == "linux" && fg == 8 && bg == 0) {
+        if (c.eightColors && fg == 8 && bg == 0) {
           // The shadow's dark gray on black: dim light gray, never bold black,
           // which many terminals draw black on black.
           EXPECT_EQ(probe.ColorAt(1 + fg, 10 + bg), (DosColor{7, 0, false}));
@@ -94,7 +107,7 @@ TEST(TerminalBackend, ShowsTheDosColours) {
         }
         EXPECT_EQ(probe.ColorAt(1 + fg, 10 + bg), (DosColor{fg, bg, false})) << "fg " << fg << ", bg " << bg;
       }
-    EXPECT_EQ(probe.ColorAt(1, 18), (DosColor{14, 1, true}));  // yellow on blue, blinking
+    EXPECT_EQ(probe.ColorAt(1, 18), (DosColor{14, 1, c.blink}));  // yellow on blue, blinking
     EXPECT_EQ(probe.ColorAt(1, 1), (DosColor{7, 0, false}));
   }
 }

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "editor/editor.h"
@@ -99,6 +100,53 @@ TEST(RunCommands, EndsWhenACommandEmptiedTheFileAndSaysSo) {
   EXPECT_EQ(bench.vm.Row(24), "  VARKTEST.DAT holds no records yet.");
   EXPECT_EQ(bench.vm.AttrAt(3, 24), LightRedAttr);
   EXPECT_EQ(bench.vm.keys.Remaining(), 2u);
+}
+
+// A keyboard that notes where the screen's cursor stands at each key read.
+class WatchingKeyboard : public ScriptedKeyboard {
+ public:
+  explicit WatchingKeyboard(const Screen& screen) : screen_(screen) {}
+  std::vector<std::pair<int, int>> at;
+
+ protected:
+  Key NextKey() override {
+    at.emplace_back(screen_.CursorColumn(), screen_.CursorRow());
+    return ScriptedKeyboard::NextKey();
+  }
+
+ private:
+  const Screen& screen_;
+};
+
+// Where the cursor stood as each field edit or command began.
+std::vector<std::pair<int, int>> startedAt;
+
+After WriteValue(Program& p, char) {
+  startedAt.emplace_back(p.machine.screen.CursorColumn(), p.machine.screen.CursorRow());
+  p.machine.screen.MoveCursor(25, 7);
+  p.machine.screen.Write("123");
+  return After::Stay;
+}
+
+// The cursor is hidden at the prompt, but shows where a terminal cannot hide
+// it: every key is awaited with it after the prompt, and what follows a key
+// is written where the last write left off, as if it had not moved.
+TEST(RunCommands, AwaitsEachKeyWithTheCursorAfterThePrompt) {
+  VirtualMachine vm;
+  WatchingKeyboard keys(vm.screen);
+  Machine machine{vm.screen, keys, vm.clock, true};
+  Database db{vm.clock};
+  Program program{machine, db, false, "/opt/zeroviro/"};
+  constexpr Command commands[] = {{']', "`2(`0]`2) `%Next", [](Program& p) { return WriteValue(p, ']'); }}};
+  startedAt.clear();
+  vm.screen.MoveCursor(50, 19);  // where drawing the editor's screen left it
+  keys.Type("1]zQ");
+  EXPECT_TRUE(RunCommands(program, kEditor, "1", WriteValue, commands));
+  const std::vector<std::pair<int, int>> prompt(4, {50, 19});
+  EXPECT_EQ(keys.at, prompt);
+  EXPECT_EQ(startedAt, (std::vector<std::pair<int, int>>{{50, 19}, {28, 7}}));
+  EXPECT_EQ(vm.screen.CursorColumn(), 28);
+  EXPECT_EQ(vm.screen.CursorRow(), 7);
 }
 
 }  // namespace

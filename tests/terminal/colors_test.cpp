@@ -25,7 +25,10 @@ TEST(DosToAnsiColor, SwapsBlueAndRedKeepingBrightness) {
 
 // The terminal colours a style stands for, read back through the pair table.
 std::pair<int, int> ColorsOf(const ColorScheme& scheme, const CellStyle& style) {
-  if (style.pair == 0) return {7, 0};  // the terminal's own: light gray on black
+  if (style.pair == 0) {
+    if (scheme.PairZeroIsBlackOnBlack()) return {0, 0};
+    return {7, 0};  // the terminal's own: light gray on black
+  }
   for (const ColorPair& p : scheme.Pairs())
     if (p.pair == style.pair) return {p.foreground, p.background};
   ADD_FAILURE() << "pair " << style.pair << " is not set up";
@@ -70,7 +73,29 @@ TEST(ColorScheme, EightColorsShowBrightForegroundsBold) {
       EXPECT_EQ(ColorsOf(scheme, style), std::make_pair(DosToAnsiColor(attr & 7), DosToAnsiColor((attr >> 4) & 7)));
       EXPECT_EQ(style.bold, (attr & 8) != 0);
       EXPECT_FALSE(style.dim);
-      EXPECT_EQ(style.blink, attr >= 128);
+      // Black on black in pair 0 (see below) does not blink: nothing would show it.
+      const bool inPairZero = scheme.PairZeroIsBlackOnBlack() && (attr & 0x7F) == MakeAttribute(Black, Black);
+      EXPECT_EQ(style.blink, attr >= 128 && !inPairZero);
+    }
+  }
+}
+
+// Switching to pair 0 sends the description's `op`, which on some terminals
+// (xterm-color: "\E[m") also turns bold and blink off without curses knowing:
+// the next bright cells would show dark. So nothing drawn in pair 0 carries
+// an attribute, and with only 64 pairs pair 0 is black on black.
+TEST(ColorScheme, NoCellInPairZeroCarriesAnAttribute) {
+  for (auto [colors, pairs] :
+       {std::pair{8, 64}, std::pair{8, 65}, std::pair{8, 256}, std::pair{16, 64}, std::pair{256, 32767}}) {
+    SCOPED_TRACE(std::to_string(colors) + " colours, " + std::to_string(pairs) + " pairs");
+    ColorScheme scheme(colors, pairs);
+    EXPECT_EQ(scheme.PairZeroIsBlackOnBlack(), pairs == 64);
+    for (int attr = 0; attr < 256; ++attr) {
+      CellStyle style = scheme.StyleOf(static_cast<std::uint8_t>(attr));
+      if (style.pair != 0) continue;
+      SCOPED_TRACE(attr);
+      EXPECT_EQ((attr & 0x7F), MakeAttribute(Black, Black));
+      EXPECT_EQ(style, CellStyle{});
     }
   }
 }

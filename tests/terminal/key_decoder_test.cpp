@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -344,14 +345,21 @@ TEST(KeyDecoder, ResumeGivesAPendingSequenceItsTimeAgain) {
 
 TEST(KeyDecoder, MouseReportsAreConsumedWhole) {
   Check({
-      {"\033[M !!", {}},                     // X10: button and position as three bytes
+      {"\033[M !!", {}},                           // X10: button and position as three bytes
       {"\033[M#&#X&a", {C('X'), C('&'), C('a')}},  // only three bytes belong to the report
-      {"\033[M\xe0\xff\x80z", {C('z')}},   // positions past column 95 are high bytes
-      {"\033[<0;12;5M", {}},                 // SGR press
-      {"\033[<0;12;5m", {}},                 // SGR release
-      {"\033[<35;200;40Mq", {C('q')}},       // SGR motion
-      {"\033[32;12;5M", {}},                 // urxvt
-      {"\033[M ", {}, {}},                   // cut off: dropped when time is up
+      {"\033[M\xe0\xff\x80z", {C('z')}},           // positions past column 95 are high bytes
+      {"\033[<0;12;5M", {}},                       // SGR press
+      {"\033[<0;12;5m", {}},                       // SGR release
+      {"\033[<35;200;40Mq", {C('q')}},             // SGR motion
+      {"\033[32;12;5M", {}},                       // urxvt
+      {"\033[M ", {}, {}},                         // cut off: dropped when time is up
+      // Mode 1005: a value of 128 or more (32 + a position past 95) as a UTF-8 character.
+      {"\033[M \xc2\x85%", {}},                // column 101, row 5
+      {"\033[M \xc3\xa8\xc2\x90x", {C('x')}},  // column 200, row 112
+      {"\033[M\xc2\x80\xdf\xbf!q", {C('q')}},  // motion with a button; the largest value
+      {"\033[M \xc3!z", {C('z')}},             // X10's high byte with no continuation after it
+      {"\033[M \xc2\x85", {}, {}},             // cut off after the column: dropped when time is up
+      {"\033[M \xc2", {}, {}},                 // cut off inside a character
   });
 }
 
@@ -412,6 +420,34 @@ TEST(KeyDecoder, AnUnterminatedPasteEndsAfterTheCutOff) {
   EXPECT_FALSE(decoder.InPaste());
   decoder.Feed("\033[A", 1500 + KeyDecoder::PasteCutOffMs + 5);
   EXPECT_EQ(decoder.TakeAll(), (std::vector<Key>{P('a'), P('b'), P('c'), C('d'), X(72)}));
+}
+
+// The cut-off is its own: a long escape time (ESCDELAY) does not stretch it.
+TEST(KeyDecoder, AnUnterminatedPasteEndsAfterTheCutOffWhateverTheEscapeTime) {
+  for (std::uint64_t escape : {std::uint64_t{1}, KeyDecoder::DefaultEscapeTimeoutMs, KeyDecoder::PasteCutOffMs,
+                               std::uint64_t{5000}, KeyDecoder::MaxEscapeTimeoutMs}) {
+    SCOPED_TRACE(escape);
+    KeyDecoder decoder(escape);
+    decoder.Feed("\033[200~ab", 0);
+    decoder.Tick(KeyDecoder::PasteCutOffMs - 1);
+    EXPECT_TRUE(decoder.InPaste());
+    decoder.Tick(KeyDecoder::PasteCutOffMs);
+    EXPECT_FALSE(decoder.InPaste());
+    decoder.Feed("c", KeyDecoder::PasteCutOffMs + 1);
+    EXPECT_EQ(decoder.TakeAll(), (std::vector<Key>{P('a'), P('b'), C('c')}));
+  }
+}
+
+// Half an end marker when the paste is cut off is part of the paste.
+TEST(KeyDecoder, APasteCutOffInsideItsEndMarkerDropsThatPart) {
+  KeyDecoder decoder(5000);
+  decoder.Feed("\033[200~ab\033[20", 0);
+  EXPECT_EQ(decoder.Deadline(), std::optional<std::uint64_t>(KeyDecoder::PasteCutOffMs));
+  decoder.Tick(KeyDecoder::PasteCutOffMs);
+  EXPECT_FALSE(decoder.InPaste());
+  EXPECT_EQ(decoder.PendingBytes(), 0u);
+  decoder.Feed("x", KeyDecoder::PasteCutOffMs + 1);
+  EXPECT_EQ(decoder.TakeAll(), (std::vector<Key>{P('a'), P('b'), C('x')}));
 }
 
 TEST(KeyDecoder, RemoveTakesOutTheFirstSuchKey) {
