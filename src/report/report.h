@@ -59,8 +59,8 @@ Refusals SetFields(Database& db, ExportFile file, std::uint64_t record, const st
 // record up to the 65,535th when record is 0: its rule is applied to each
 // record as the file holds it at the write, only the bytes it changes are
 // written, and each field it changes gets its line. The records go in runs
-// of up to RecordBatchSize (one record: a run of one), each run read and
-// written in one lock hold; the lines of a run go out, flushed, once its
+// of up to 1,024 (one record: a run of one), each run read and written in
+// one lock hold; the lines of a run go out, flushed, once its
 // hold has ended, so those printed are always those of the records written.
 // A terminating signal ends it between two holds (zv::Terminated). With
 // dryRun the lines say what would change, and nothing is written.

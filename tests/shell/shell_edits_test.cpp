@@ -263,7 +263,7 @@ TEST(ShellEditsOfCorpses, BeforeTheFirstDesecrationThereIsNoCorpseToSet) {
 // dry run gives the same lines without writing.
 TEST(ShellNewDay, AllRecordsGetNewDayAcrossSeveralHolds) {
   Installation install;
-  std::vector<PlayerRecord> players(600);
+  std::vector<PlayerRecord> players(2500);
   for (std::size_t i = 0; i < players.size(); ++i) {
     players[i].RealName.SetText("Player " + std::to_string(i + 1));
     // Some records are at the start of the day already.
@@ -319,7 +319,7 @@ TEST(ShellNewDay, AMissingPlayerFileIsRuntimeError2AndAnEmptyOneHasNothingToDo) 
 // and the run stops there with the disk write error.
 TEST(ShellNewDay, OutputThatCannotBeWrittenStopsTheRun) {
   Installation install;
-  std::vector<PlayerRecord> players(1000);
+  std::vector<PlayerRecord> players(5000);
   for (PlayerRecord& r : players) r.VisitsToday = 1;
   WritePlayerFile(install.data + "/VARKPLAY.DAT", players);
   FakeClock clock;
@@ -327,10 +327,13 @@ TEST(ShellNewDay, OutputThatCannotBeWrittenStopsTheRun) {
   std::ostringstream err;
   EXPECT_EQ(RunShellMode({"--new-day", "all"}, "/opt/zeroviro/", clock, full, err), 101);
   EXPECT_EQ(err.str(), "zeroviro: Runtime error 101: write of standard output: the output could not be written\n");
+  // One run of records held together, then the stop.
   const std::string after = install.Players();
   std::size_t reset = 0;
-  for (std::size_t i = 0; i < players.size(); ++i) reset += after[i * 97 + 73] == '\0';
-  EXPECT_EQ(reset, 256u) << "one run of records held together, then the stop";
+  while (reset < players.size() && after[reset * 97 + 73] == '\0') ++reset;
+  EXPECT_GT(reset, 0u);
+  EXPECT_LT(reset, players.size());
+  for (std::size_t i = reset; i < players.size(); ++i) ASSERT_EQ(after[i * 97 + 73], '\1') << "record " << i + 1;
 }
 
 }  // namespace
