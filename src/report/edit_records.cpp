@@ -3,7 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <ostream>
 #include <string>
+#include <string_view>
+#include <type_traits>
+#include <variant>
 #include <vector>
 
 #include "console/utilities.h"
@@ -90,8 +95,6 @@ void SetValue(Record& r, const Row& row, const FieldValue& value) {
       row.member);
 }
 
-// Why record (from 1) cannot be edited, or nothing when it has been read
-// into the current record.
 // A record past the 65,535th, which no record number of the editors reaches.
 std::optional<std::string> BeyondReach(const char* fileName, std::uint64_t record) {
   if (record <= MaxRecordCount) return std::nullopt;
@@ -104,12 +107,14 @@ std::string NotThere(const char* fileName, std::uint64_t record, std::uint16_t c
          std::to_string(count) + (count == 1 ? " record" : " records");
 }
 
+// Why record (from 1) cannot be edited, or nothing when it has been read
+// into the current record.
 template <class Record, class Row, std::size_t N>
 std::optional<std::string> ReadForEdit(Database& db, const EditedFile<Record, Row, N>& f, std::uint64_t record) {
-  const std::string there = std::string(f.name) + " record " + std::to_string(record);
   if (std::optional<std::string> beyond = BeyondReach(f.name, record)) return beyond;
   if (f.missingIsEmpty && !FileExists(f.resolve(db.DatabasePath)))
-    return there + " is not there: " + f.name + " does not exist yet";
+    return std::string(f.name) + " record " + std::to_string(record) + " is not there: " + f.name +
+           " does not exist yet";
   const auto index = static_cast<std::uint16_t>(record - 1);
   db.*f.index = index;
   // The read brings an index past the end to the last record.
