@@ -14,10 +14,14 @@
 //     records read under its lock file as the game nodes require, and over
 //     65,535 players, with the longest lock hold of that search against
 //     the longest of as many holds of a one-record read;
-//   - peak resident memory of an editing session of the real program.
+//   - peak resident memory of an editing session of the real program;
+//   - --set and --new-day all over 65,535 players beside four game nodes
+//     (tools/game_node) counting on the same file: records per second, the
+//     longest lock hold, and node increments lost.
 // Usage: benchmark [start-up runs]   (41 when not given)
 //        benchmark search            (the search figures alone)
 //        benchmark terminals         (the editing sessions alone)
+//        benchmark shell-edits       (the --set and --new-day figures alone)
 // Exit code 0 when every goal is met, 1 when one is missed, 2 when a
 // measurement could not be made.
 #include <fcntl.h>
@@ -36,7 +40,11 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
+#include <map>
+#include <memory>
 #include <optional>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -46,9 +54,11 @@
 #include "data/file_lock.h"
 #include "data/runtime_error.h"
 #include "editor/program.h"
+#include "node_process.h"
 #include "player/player_parts.h"
 #include "pty_session.h"
 #include "sequences.h"
+#include "shell/shell.h"
 
 // ------------------------------------------------------- lock hold times
 // The benchmark is linked with --wrap=open,--wrap=unlink (see CMakeLists.txt),
@@ -467,6 +477,114 @@ void FullFileSearch() {
          "within 3x the longest one-record read", ratio <= 3);
 }
 
+// A current directory for a while, as the shell modes read ZEROVIRO.CFG there.
+class InDirectory {
+ public:
+  explicit InDirectory(const std::string& directory) : previous_(std::filesystem::current_path()) {
+    std::filesystem::current_path(directory);
+  }
+  ~InDirectory() {
+    std::error_code ignored;
+    std::filesystem::current_path(previous_, ignored);
+  }
+  InDirectory(const InDirectory&) = delete;
+  InDirectory& operator=(const InDirectory&) = delete;
+
+ private:
+  std::filesystem::path previous_;
+};
+
+// --set and --new-day all as a sysop's script runs them while four game
+// nodes count on the same players (each adding 1 to a record's WarriorKills
+// under the lock, a turn every 0.5 to 3.5 ms). New Day's lines say what each
+// WarriorKills held when it was cleared, so every node increment is
+// accounted for: the counter must end as it began, plus the increments, less
+// what New Day cleared.
+void ShellEditsBesideNodes() {
+  constexpr int Records = 65535, Corpses = 10, Nodes = 4, Sets = 100;
+  Installation install;
+  const std::vector<PlayerRecord> players = SimilarPlayers(Records);
+  WritePlayerFile(install.data + "/VARKPLAY.DAT", players);
+  std::vector<CorpseRecord> corpses(Corpses);
+  for (int i = 0; i < Corpses; ++i)
+    corpses[static_cast<std::size_t>(i)].RealName.SetText("Corpse " + std::to_string(i));
+  WriteCorpseFile(install.data + "/VARKCORP.DAT", corpses);
+  std::vector<std::unique_ptr<NodeProcess>> nodes;
+  for (int n = 1; n <= Nodes; ++n)
+    nodes.push_back(
+        std::make_unique<NodeProcess>(install.data, n, 20071031u + static_cast<unsigned>(n), Records, Corpses));
+  for (auto& node : nodes)
+    if (!node->WaitReady(std::chrono::seconds(10))) throw Failure("a game node did not start");
+
+  InDirectory here(install.dir.path());
+  SteadyClock clock;
+  auto run = [&](const std::vector<std::string>& arguments) {
+    std::ostringstream out, err;
+    std::optional<int> code = RunShellMode(arguments, "/", clock, out, err);
+    if (code != 0) throw Failure(arguments[0] + " ended with " + std::to_string(code.value_or(-1)) + ": " + err.str());
+    return out.str();
+  };
+
+  // Strength Points, which no node touches, of records spread over the file.
+  double setSeconds = 0;
+  const Holds set = RecordHolds([&] {
+    const auto start = Steady::now();
+    for (int i = 0; i < Sets; ++i)
+      run({"--set", "players", std::to_string(1 + i * (Records / Sets)), "strength_points=" + std::to_string(i)});
+    setSeconds = MsSince(start) / 1000;
+  });
+  std::string lines;
+  double allSeconds = 0;
+  const Holds all = RecordHolds([&] {
+    const auto start = Steady::now();
+    lines = run({"--new-day", "all"});
+    allSeconds = MsSince(start) / 1000;
+  });
+
+  std::ofstream(install.data + "/STOP");
+  std::map<std::size_t, std::int64_t> expected;  // WarriorKills of each record counted on or cleared
+  for (std::size_t n = 0; n < nodes.size(); ++n) {
+    std::string problem;
+    std::optional<NodeReport> report = nodes[n]->Finish(std::chrono::seconds(10), problem);
+    if (!report) throw Failure("game node " + std::to_string(n + 1) + " " + problem);
+    for (const auto& [key, times] : report->increments)
+      if (key.first == "VARKPLAY.DAT") expected[static_cast<std::size_t>(key.second)] += times;
+  }
+  std::istringstream said(lines);
+  const std::string field = " warrior_kills: ";
+  for (std::string line; std::getline(said, line);) {
+    const std::size_t at = line.find(field);
+    if (at == std::string::npos) continue;
+    const std::size_t record = std::stoul(line.substr(std::strlen("VARKPLAY.DAT record ")));
+    expected[record - 1] -= std::stoll(line.substr(at + field.size()));
+  }
+  std::ifstream file(install.data + "/VARKPLAY.DAT", std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(file)), {});
+  std::int64_t lost = 0;
+  for (auto& [index, change] : expected) {
+    if ((index + 1) * PlayerRecord::Size > bytes.size()) throw Failure("a node counted on a record past the end");
+    const auto* at = reinterpret_cast<const std::uint8_t*>(bytes.data()) + index * PlayerRecord::Size;
+    const PlayerRecord now = DecodePlayer(std::span<const std::uint8_t, PlayerRecord::Size>(at, PlayerRecord::Size));
+    // Records the nodes appended start at 0.
+    const std::int64_t atStart = index < players.size() ? players[index].WarriorKills : 0;
+    lost += atStart + change - now.WarriorKills;
+  }
+
+  // Figures to know rather than goals: a write's hold beside busy nodes may
+  // wait for a node's late write to land.
+  ReportReference("--set, " + std::to_string(Sets) + " runs beside 4 game nodes",
+                  Format("%.1f records/s", Sets / setSeconds) + Format(" (%.2f s)", setSeconds));
+  ReportReference(
+      "  its lock holds: count, longest, median",
+      std::to_string(set.count) + Format(", %.2f ms", set.longestUs / 1000) + Format(", %.2f ms", set.medianUs / 1000));
+  ReportReference("--new-day all, 65,535 players, 4 game nodes",
+                  Format("%.0f records/s", Records / allSeconds) + Format(" (%.2f s)", allSeconds));
+  ReportReference(
+      "  its lock holds: count, longest, median",
+      std::to_string(all.count) + Format(", %.2f ms", all.longestUs / 1000) + Format(", %.2f ms", all.medianUs / 1000));
+  Report("node WarriorKills increments lost", std::to_string(lost), "0", lost == 0);
+}
+
 }  // namespace
 }  // namespace zv::bench
 
@@ -474,9 +592,12 @@ int main(int argc, char** argv) {
   using namespace zv::bench;
   const bool searchOnly = argc > 1 && std::string(argv[1]) == "search";
   const bool terminalsOnly = argc > 1 && std::string(argv[1]) == "terminals";
-  int runs = argc > 1 && !searchOnly && !terminalsOnly ? std::atoi(argv[1]) : 41;
+  const bool shellEditsOnly = argc > 1 && std::string(argv[1]) == "shell-edits";
+  const bool one = searchOnly || terminalsOnly || shellEditsOnly;
+  int runs = argc > 1 && !one ? std::atoi(argv[1]) : 41;
   if (runs < 1) {
-    std::fprintf(stderr, "Usage: benchmark [start-up runs] | benchmark search | benchmark terminals\n");
+    std::fprintf(stderr,
+                 "Usage: benchmark [start-up runs] | benchmark search | benchmark terminals | benchmark shell-edits\n");
     return 2;
   }
   std::printf("ZEROVIRO benchmark: %s build, %ld CPUs, terminal 80 x 25 (xterm-256color unless named)\n\n",
@@ -484,16 +605,17 @@ int main(int argc, char** argv) {
               sysconf(_SC_NPROCESSORS_ONLN));
   PrintLine("measure", "result", "goal", "");
   try {
-    if (!searchOnly && !terminalsOnly) StartUp(runs);
-    if (!searchOnly) {
+    if (!one) StartUp(runs);
+    if (!one || terminalsOnly) {
       for (const char* term : {"xterm", "xterm-color", "xterm-256color", "screen", "tmux-256color", "linux", "vt100"})
         EditingSession(term);
     }
-    if (!searchOnly && !terminalsOnly) StaleLockWait();
-    if (!terminalsOnly) {
+    if (!one) StaleLockWait();
+    if (!one || searchOnly) {
       SearchScan();
       FullFileSearch();
     }
+    if (!one || shellEditsOnly) ShellEditsBesideNodes();
   } catch (const Failure& failure) {
     std::fprintf(stderr, "benchmark: %s\n", failure.what());
     return 2;

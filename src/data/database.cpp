@@ -1,6 +1,8 @@
 #include "data/database.h"
 
 #include <algorithm>
+#include <array>
+#include <functional>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -24,14 +26,17 @@ struct Slots {
   std::uint16_t& index;
   RecordOnFile<Record::Size>& onFile;
   CommandFields<Record>& command;
+  Record& beforeWrite;
 };
 
 Slots<PlayerRecord> Players(Database& db) {
-  return {PlayerFile, db.PlayerFileName, db.CurrentPlayer, db.CurrentPlayerIndex, db.PlayerOnFile, db.PlayerCommand};
+  return {PlayerFile,      db.PlayerFileName, db.CurrentPlayer,    db.CurrentPlayerIndex,
+          db.PlayerOnFile, db.PlayerCommand,  db.PlayerBeforeWrite};
 }
 
 Slots<CorpseRecord> Corpses(Database& db) {
-  return {CorpseFile, db.CorpseFileName, db.CurrentCorpse, db.CurrentCorpseIndex, db.CorpseOnFile, db.CorpseCommand};
+  return {CorpseFile,      db.CorpseFileName, db.CurrentCorpse,    db.CurrentCorpseIndex,
+          db.CorpseOnFile, db.CorpseCommand,  db.CorpseBeforeWrite};
 }
 
 // The names for one operation, formed once; the data file's as resolved is
@@ -77,6 +82,15 @@ RecordBatch<Record> ReadBatch(Database& db, const Slots<Record>& s, std::uint64_
   return batch;
 }
 
+// A command's rule on a record, as the record file applies it to bytes.
+template <class Record>
+void ApplyRule(void (*rule)(Record&), std::span<std::uint8_t> bytes) {
+  Record record = DecodeRecord<Record>(std::span<const std::uint8_t, Record::Size>(bytes.data(), Record::Size));
+  rule(record);
+  std::array<std::uint8_t, Record::Size> ruled = EncodeRecord(record);
+  std::copy(ruled.begin(), ruled.end(), bytes.begin());
+}
+
 template <class Record>
 bool WriteCurrent(Database& db, const Slots<Record>& s) {
   std::array<std::uint8_t, Record::Size> edited = EncodeRecord(s.current);
@@ -86,18 +100,48 @@ bool WriteCurrent(Database& db, const Slots<Record>& s) {
   const bool known = s.onFile.known && s.onFile.index == s.index;
   const CommandFields<Record> command = std::exchange(s.command, {});
   RecordEdit edit{edited, known ? s.onFile.bytes.data() : nullptr, command.setFields, command.ruleFields, {}};
-  if (command.rule) {
-    edit.rule = [rule = command.rule](std::span<std::uint8_t> bytes) {
-      Record record = DecodeRecord<Record>(std::span<const std::uint8_t, Record::Size>(bytes.data(), Record::Size));
-      rule(record);
-      std::array<std::uint8_t, Record::Size> ruled = EncodeRecord(record);
-      std::copy(ruled.begin(), ruled.end(), bytes.begin());
-    };
-  }
+  // The rule sees the record as the file holds it in the write's hold: what
+  // the first write replaced is kept from there (a write made again after a
+  // node's late write replaced this program's own).
+  std::optional<std::array<std::uint8_t, Record::Size>> before;
+  edit.rule = [&before, rule = command.rule](std::span<std::uint8_t> bytes) {
+    if (!before) std::copy_n(bytes.begin(), Record::Size, before.emplace().begin());
+    if (rule) ApplyRule(rule, bytes);
+  };
   if (!WriteRecordMerged(RecordAccessOf(db), UsableNamesFor(db, s), s.format, s.index, edit, merged)) return false;
   s.current = DecodeRecord<Record>(merged);
   s.onFile = {true, s.index, merged};
+  // A write with nothing to write only read the record.
+  s.beforeWrite = DecodeRecord<Record>(before ? *before : merged);
   return true;
+}
+
+template <class Record>
+bool RuleBatch(Database& db, const Slots<Record>& s, std::uint64_t first, std::size_t most, FieldSet ruleFields,
+               void (*rule)(Record&), RuledBatch<Record>& done) {
+  std::vector<std::uint8_t> before(most * Record::Size), after(most * Record::Size);
+  BatchRead progress;
+  // Whatever ends the hold, done holds the records written before it.
+  auto decode = [&] {
+    done = {};
+    for (std::size_t i = 0; i < progress.records; ++i) {
+      done.before.push_back(DecodeRecord<Record>(
+          std::span<const std::uint8_t, Record::Size>(before.data() + i * Record::Size, Record::Size)));
+      done.after.push_back(DecodeRecord<Record>(
+          std::span<const std::uint8_t, Record::Size>(after.data() + i * Record::Size, Record::Size)));
+    }
+  };
+  bool ours = false;
+  try {
+    ours = WriteRecordBatchRuled(
+        RecordAccessOf(db), UsableNamesFor(db, s), s.format, first, ruleFields,
+        [rule](std::span<std::uint8_t> bytes) { ApplyRule(rule, bytes); }, before, after, progress);
+  } catch (...) {
+    decode();
+    throw;
+  }
+  decode();
+  return ours;
 }
 
 template <class Record>
@@ -125,6 +169,10 @@ bool WriteCurrentPlayer(Database& db) { return WriteCurrent(db, Players(db)); }
 std::uint16_t CountPlayers(Database& db) { return Count(db, Players(db)); }
 RecordBatch<PlayerRecord> ReadPlayerBatch(Database& db, std::uint64_t first, std::size_t most) {
   return ReadBatch(db, Players(db), first, most);
+}
+bool RulePlayerBatch(Database& db, std::uint64_t first, std::size_t most, FieldSet ruleFields,
+                     void (*rule)(PlayerRecord&), RuledBatch<PlayerRecord>& done) {
+  return RuleBatch(db, Players(db), first, most, ruleFields, rule, done);
 }
 
 bool ReadCurrentCorpse(Database& db) { return ReadCurrent(db, Corpses(db)); }

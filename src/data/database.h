@@ -58,6 +58,10 @@ struct Database {
   RecordOnFile<CorpseRecord::Size> CorpseOnFile{};
   CommandFields<PlayerRecord> PlayerCommand{};
   CommandFields<CorpseRecord> CorpseCommand{};
+  // The current record as the file held it in the last write's lock hold,
+  // just before that write: what the write replaced.
+  PlayerRecord PlayerBeforeWrite{};
+  CorpseRecord CorpseBeforeWrite{};
   FileAccess Access = FileAccess::ReadWrite;  // how the record operations open the files
 };
 
@@ -108,6 +112,25 @@ struct RecordBatch {
 // one lock hold, for a walk over many records (a search, a report). Records
 // past the 65535th are read too. A missing file is a run-time error.
 RecordBatch<PlayerRecord> ReadPlayerBatch(Database& db, std::uint64_t first, std::size_t most = RecordBatchSize);
+
+// Records a command's rule was applied to in one lock hold: each as the file
+// held it and as it was written.
+template <class Record>
+struct RuledBatch {
+  std::vector<Record> before, after;
+};
+
+// A command's rule (New Day) for up to `most` players from record `first`
+// on, in one lock hold, which first lets a late write of a DOS node land as
+// every write's does: the rule is applied to each record as the file holds
+// it, and only the fields of ruleFields that it changes are written. `done`
+// receives the records read and written: after a failure part-way, those
+// written before it. No record when the file ends before `first`. A missing
+// file is a run-time error. Returns whether the lock stayed this program's
+// to the end (WriteHold::End): when it did not, a node held it beside this
+// hold and its late write may undo what was written: apply the rule again.
+bool RulePlayerBatch(Database& db, std::uint64_t first, std::size_t most, FieldSet ruleFields,
+                     void (*rule)(PlayerRecord&), RuledBatch<PlayerRecord>& done);
 
 // The same for VARKCORP.DAT, CurrentCorpse and CurrentCorpseIndex.
 bool ReadCurrentCorpse(Database& db);

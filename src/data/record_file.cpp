@@ -225,6 +225,36 @@ bool WriteHold::WriteMerged(const RecordFileFormat& format, std::uint16_t n, con
 
 bool WriteHold::End() { return held_->hold.End(FileStep::Write); }
 
+bool WriteRecordBatchRuled(const RecordAccess& access, const DataFileNames& names, const RecordFileFormat& format,
+                           std::uint64_t first, FieldSet ruleFields,
+                           const std::function<void(std::span<std::uint8_t> record)>& rule,
+                           std::span<std::uint8_t> before, std::span<std::uint8_t> after, BatchRead& done) {
+  const std::size_t size = format.recordSize;
+  done = {};
+  // One wait for a late write to land, for the whole run.
+  Hold hold(access, names, HoldFor::Writing);
+  done.fileSize = hold.file.RegularFileSize();
+  const std::uint64_t whole = done.fileSize / size;
+  std::size_t read = 0;
+  if (first < whole) {
+    const std::uint64_t wanted = std::min<std::uint64_t>(before.size() / size, whole - first);
+    // A writer that ignores the lock may shorten the file between the size
+    // and the read: only the whole records that came are worked on.
+    read = hold.file.ReadAt(before.first(wanted * size), first * size) / size;
+  }
+  for (std::size_t r = 0; r < read; ++r) {
+    const std::span<const std::uint8_t> now = before.subspan(r * size, size);
+    const std::span<std::uint8_t> result = after.subspan(r * size, size);
+    // Only the rule's fields are edited: every other one is as read.
+    const RecordEdit edit{now, now.data(), 0, ruleFields, rule};
+    // A field the rule leaves as the file holds it is not written at all.
+    const FieldSet written = MergeRecord(format, edit, now, result) & ChangedFields(format, result, now.data());
+    WriteRuns(hold.file, (first + r) * size, RunsOf(format, written), result, now);
+    done.records = r + 1;
+  }
+  return hold.End(FileStep::Write);
+}
+
 bool WriteRecordMerged(const RecordAccess& access, const DataFileNames& names, const RecordFileFormat& format,
                        std::uint16_t n, const RecordEdit& edit, std::span<std::uint8_t> merged,
                        const std::function<void()>& afterRead) {

@@ -138,4 +138,21 @@ bool WriteRecordMerged(const RecordAccess& access, const DataFileNames& names, c
                        std::uint16_t n, const RecordEdit& edit, std::span<std::uint8_t> merged,
                        const std::function<void()>& afterRead = {});
 
+// A command's rule (New Day) for a run of records, in one hold of the lock
+// for writing, which lets a late write land first as WriteHold's does:
+// reads the whole records from record `first` on that fit in `before` (a
+// whole number of records) in one transfer, applies `rule` to each as the
+// file holds it, and writes of each only the fields of ruleFields whose
+// bytes the rule changed, each run of adjacent ones in one positioned write,
+// so that a field the rule leaves alone keeps whatever a game node writes
+// there. `after` (as large as `before`) receives the records as written. At
+// every moment done.records counts the records read and written whole, so
+// after a failure part-way it still tells which of them were written; it is
+// 0 when the file ends before record `first`. Returns whether the lock stayed
+// this program's to the end, as WriteHold::End does.
+bool WriteRecordBatchRuled(const RecordAccess& access, const DataFileNames& names, const RecordFileFormat& format,
+                           std::uint64_t first, FieldSet ruleFields,
+                           const std::function<void(std::span<std::uint8_t> record)>& rule,
+                           std::span<std::uint8_t> before, std::span<std::uint8_t> after, BatchRead& done);
+
 }  // namespace zv

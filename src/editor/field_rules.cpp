@@ -31,7 +31,7 @@ FieldValue ReadName(const FieldLimits& limits, std::string_view typed) {
   FieldValue value;
   std::optional<std::u32string> characters = DecodeUtf8(typed);
   if (!characters) {
-    value.refusal = "is not UTF-8 text";
+    value.refusal = "the text is not UTF-8";
     return value;
   }
   // The characters the name dialog takes: those code page 437 has, and no

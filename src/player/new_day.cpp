@@ -3,17 +3,6 @@
 #include "toolkit/dialogs.h"
 
 namespace zv {
-namespace {
-
-// New Day once more, without a word, on the record as the file holds it at
-// the write: what a game node changed since the screen was drawn is brought
-// to the start of the day too, and a KARN Player # of 160 or less stays as
-// the node left it.
-void NewDayOnFile(PlayerRecord& player) {
-  ResetInOrder(player, PlayerFieldTable, [](const char*) {});
-}
-
-}  // namespace
 
 After NewDayForPlayer(Program& p) {
   Machine& m = p.machine;
@@ -22,6 +11,9 @@ After NewDayForPlayer(Program& p) {
   // The advisories describe the record as shown.
   ResetInOrder(player, PlayerFieldTable, [&](const char* advice) { MessageDialog(m, "Advisory:", advice); });
   DrawPlayerScreen(p);
+  // New Day once more, on the record as the file holds it at the write: what
+  // a game node changed since the screen was drawn is brought to the start
+  // of the day too.
   p.database.PlayerCommand = {0, ResetFields(PlayerFieldTable), NewDayOnFile};
   // The screen is drawn before the write; what the merge brings in from
   // the file is drawn after it.

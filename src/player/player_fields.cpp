@@ -93,6 +93,10 @@ const PlayerField* FindPlayerField(char key) {
 
 const PlayerField* FindPlayerFieldNamed(std::string_view name) { return FindFieldNamed(PlayerFieldTable, name); }
 
+void NewDayOnFile(PlayerRecord& player) {
+  ResetInOrder(player, PlayerFieldTable, [](const char*) {});
+}
+
 std::string PlayerValueText(const PlayerRecord& r, const PlayerField& field) {
   std::int32_t number = FieldNumber(r, field.member);
   switch (field.rule) {

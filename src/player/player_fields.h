@@ -49,6 +49,10 @@ const PlayerField* FindPlayerField(char key);
 // The field of a name ("wisdom_points"); nullptr for any other name.
 const PlayerField* FindPlayerFieldNamed(std::string_view name);
 
+// New Day on a record, without a word: every check of the table in its
+// order. A KARN Player # of 160 or less and the names stay as they are.
+void NewDayOnFile(PlayerRecord& player);
+
 // The value text of a field of a record, with its colour codes.
 std::string PlayerValueText(const PlayerRecord& r, const PlayerField& field);
 

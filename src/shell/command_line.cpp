@@ -28,6 +28,40 @@ std::string ExportOperands(CommandLine& line, std::string_view mode, const Opera
   return {};
 }
 
+// A record number as written, counted from 1: digits only. One too large
+// for any file stays too large.
+bool ReadRecordNumber(const std::string& text, std::uint64_t& record) {
+  if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return false;
+  record = 0;
+  for (char digit : text) record = std::min<std::uint64_t>(record * 10 + static_cast<unsigned>(digit - '0'), 1u << 31);
+  return record != 0;
+}
+
+std::string SetOperands(CommandLine& line, std::string_view mode, const Operands& operands) {
+  const std::string files = std::string(mode) + " takes players or corpses";
+  if (operands.empty()) return files;
+  if (operands[0] != "players" && operands[0] != "corpses") return files + ", not " + Quoted(operands[0]);
+  line.file = operands[0] == "players" ? ExportFile::Players : ExportFile::Corpses;
+  const std::string number = std::string(mode) + " takes a record number from 1 after " + operands[0];
+  if (operands.size() < 2) return number;
+  if (!ReadRecordNumber(operands[1], line.record)) return number + ", not " + Quoted(operands[1]);
+  if (operands.size() < 3) return std::string(mode) + " takes FIELD=VALUE after the record number";
+  for (std::size_t i = 2; i < operands.size(); ++i) {
+    if (operands[i].find('=') == std::string::npos)
+      return std::string(mode) + " takes FIELD=VALUE after the record number, not " + Quoted(operands[i]);
+    line.assignments.push_back(operands[i]);
+  }
+  return {};
+}
+
+std::string NewDayOperands(CommandLine& line, std::string_view mode, const Operands& operands) {
+  const std::string what = std::string(mode) + " takes a record number from 1, or all";
+  if (operands.empty()) return what;
+  if (operands[0] != "all" && !ReadRecordNumber(operands[0], line.record)) return what + ", not " + Quoted(operands[0]);
+  if (operands.size() > 1) return std::string(mode) + " takes one record or all, not also " + Quoted(operands[1]);
+  return {};
+}
+
 // The options that choose a mode. --help and --version answer whatever else
 // the line holds.
 struct ModeOption {
@@ -38,10 +72,9 @@ struct ModeOption {
 };
 
 constexpr ModeOption ModeOptions[] = {
-    {"--help", "-h", Mode::Help, NoOperands},
-    {"--version", nullptr, Mode::Version, NoOperands},
-    {"--check", nullptr, Mode::Check, NoOperands},
-    {"--export", nullptr, Mode::Export, ExportOperands},
+    {"--help", "-h", Mode::Help, NoOperands},      {"--version", nullptr, Mode::Version, NoOperands},
+    {"--check", nullptr, Mode::Check, NoOperands}, {"--export", nullptr, Mode::Export, ExportOperands},
+    {"--set", nullptr, Mode::Set, SetOperands},    {"--new-day", nullptr, Mode::NewDay, NewDayOperands},
 };
 
 // The options that adjust a mode, and the modes each goes with. `apply`
@@ -75,6 +108,16 @@ constexpr Setting Settings[] = {
          return std::string("--format takes =json or =csv") + (value ? ", not " + Quoted(value) : "");
        }
        return std::string();
+     }},
+    {"--debug", nullptr, Bit(Mode::Set),
+     [](CommandLine& line, const char* value) {
+       line.debug = true;
+       return TakesNoValue("--debug", value);
+     }},
+    {"--dry-run", nullptr, Bit(Mode::Set) | Bit(Mode::NewDay),
+     [](CommandLine& line, const char* value) {
+       line.dryRun = true;
+       return TakesNoValue("--dry-run", value);
      }},
 };
 
@@ -169,6 +212,8 @@ const char* const UsageText =
     "Usage: zeroviro [/DEBUG]\n"
     "       zeroviro --check [-q]\n"
     "       zeroviro --export players|corpses [--format=json|csv]\n"
+    "       zeroviro --set players|corpses RECORD FIELD=VALUE... [--debug] [--dry-run]\n"
+    "       zeroviro --new-day RECORD|all [--dry-run]\n"
     "       zeroviro --help | --version\n"
     "\n"
     "Full-screen editor for the Varkhund II player database (VARKPLAY.DAT) and\n"
@@ -183,14 +228,23 @@ const char* const UsageText =
     "  -q, --quiet   with --check: the findings only, nothing when all is well\n"
     "  --export      write every record of a file to standard output, as JSON\n"
     "                lines (the default) or as CSV with a header row\n"
+    "  --set         set fields of one record (counted from 1), named as the export\n"
+    "                names them, to values the editor's dialogs take; one line per\n"
+    "                field: VARKPLAY.DAT record 12 wisdom_points: 1000 -> 0\n"
+    "  --debug       with --set: also karn_player_number, as /DEBUG does\n"
+    "  --new-day     the editor's New Day for one player or for all; one line per\n"
+    "                field it changes, in the form --set gives\n"
+    "  --dry-run     with --set or --new-day: the same lines, nothing written\n"
     "  -h, --help    show this text and exit\n"
     "  --version     show the version and exit\n"
     "\n"
-    "--check and --export never write to the data files and never ask. Exit codes:\n"
-    "2 without ZEROVIRO.CFG, 3 when the data directory it names is not there,\n"
-    "5 when a data file cannot be read or its lock file not made, 64 for a wrong\n"
-    "command line, 70 for an unexpected failure. Examples:\n"
+    "--check and --export never write to the data files; none of these modes asks.\n"
+    "Exit codes: 2 without ZEROVIRO.CFG, 3 when the data directory it names is not\n"
+    "there, 5 when a data file cannot be opened or its lock file not made, 64 for a\n"
+    "wrong command line, 65 when --set or --new-day refuses a record, field or\n"
+    "value (nothing is written then), 70 for an unexpected failure. Examples:\n"
     "  17 4 * * *  cd /bbs/doors/varkhund && zeroviro --check -q || echo \"check the file\"\n"
-    "  zeroviro --export players | jq -s 'sort_by(-.wisdom_points) | .[:10]'   (top ten)\n";
+    "  zeroviro --export players | jq -s 'sort_by(-.wisdom_points) | .[:10]'   (top ten)\n"
+    "  zeroviro --new-day all   (everyone's fresh day after the BBS was down)\n";
 
 }  // namespace zv

@@ -1,7 +1,8 @@
-// The entry point: answers --help and --version, and runs --check and
-// --export, without touching the terminal; otherwise runs the program on the
-// real terminal and turns every way out (quit, run-time error, Ctrl-Break, a
-// signal) into a restored terminal and the right exit status.
+// The entry point: answers --help and --version, and runs the other shell
+// modes (--check, --export, --set, --new-day), without touching the
+// terminal; otherwise runs the program on the real terminal and turns every
+// way out (quit, run-time error, Ctrl-Break, a signal) into a restored
+// terminal and the right exit status.
 #include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>

@@ -23,6 +23,7 @@ namespace {
 
 // Exit codes of the shell modes that are not run-time errors (sysexits.h).
 constexpr int UsageExit = 64;
+constexpr int DataErrorExit = 65;  // --set or --new-day refused a record, field or value
 constexpr int SoftwareExit = 70;
 
 // A line for stderr: the program's name first, and a path from outside shown
@@ -97,7 +98,8 @@ bool OnReadOnlyFileSystem(const std::string& path) {
 // honour could not be taken, whatever the step; said plainly.
 std::string Explained(const RuntimeError& error, const Database& db) {
   const std::string& name = error.fileName;
-  if (name.empty() || (name != NamesOfDataFile(db.PlayerFileName).lock && name != NamesOfDataFile(db.CorpseFileName).lock))
+  if (name.empty() ||
+      (name != NamesOfDataFile(db.PlayerFileName).lock && name != NamesOfDataFile(db.CorpseFileName).lock))
     return error.Message();
   std::string message = "cannot take the lock file " + name + " that the game nodes honour (" + error.operation + ": " +
                         error.reason + ")";
@@ -119,9 +121,11 @@ int RunReport(const CommandLine& line, const std::string& programDir, Clock& clo
       Say(err, mistake->message);
       return mistake->code;
     }
-    // These modes only read.
-    db.Access = FileAccess::ReadOnly;
-    if (OnReadOnlyFileSystem(db.DatabasePath)) {
+    // Those that only read open the files read-only, so that an account that
+    // may only read them can run them.
+    const bool onlyReads = line.mode == Mode::Check || line.mode == Mode::Export || line.dryRun;
+    db.Access = onlyReads ? FileAccess::ReadOnly : FileAccess::ReadWrite;
+    if (onlyReads && OnReadOnlyFileSystem(db.DatabasePath)) {
       db.Access = FileAccess::ReadOnlyWithoutLock;
       if (!line.quiet)
         Say(err, "the data directory " + DirectoryOf(db.DatabasePath) +
@@ -129,10 +133,20 @@ int RunReport(const CommandLine& line, const std::string& programDir, Clock& clo
                      "without the lock");
     }
     int code = 0;
+    Refusals refusals;
     if (line.mode == Mode::Check)
       code = CheckDataFiles(db, out, line.quiet);
-    else
+    else if (line.mode == Mode::Export)
       ExportRecords(db, line.file, line.format, out);
+    else if (line.mode == Mode::Set)
+      refusals = SetFields(db, line.file, line.record, line.assignments, line.debug, line.dryRun, out);
+    else
+      refusals = NewDay(db, line.record, line.dryRun, out);
+    if (!refusals.empty()) {
+      FlushBefore(out);
+      for (const std::string& refusal : refusals) Say(err, refusal);
+      code = DataErrorExit;
+    }
     return Finish(out, err, code);
   } catch (const RuntimeError& error) {
     FlushBefore(out);

@@ -18,12 +18,14 @@ constexpr const char* ReleaseDate = "October 31th, 2007.";
 int RunProgram(Machine& m, const std::vector<std::string>& arguments, const std::string& programDir);
 
 // The modes for a sysop's scripts and cron (--help, --version, --check,
-// --export), run without the terminal. Nothing when the command line is one
-// for the editor; otherwise the exit code, after the results on out and any
-// message on err: 64 for a wrong command line, 2 without ZEROVIRO.CFG, 3
-// when the data directory it names is not there, a run-time error's number
-// when a file could not be read or its lock not taken, 70 for anything
-// unforeseen. A terminating signal unwinds as zv::Terminated.
+// --export, --set, --new-day), run without the terminal. Nothing when the
+// command line is one for the editor; otherwise the exit code, after the
+// results on out and any message on err: 64 for a wrong command line, 65
+// when --set or --new-day refused a record, field or value, 2 without
+// ZEROVIRO.CFG, 3 when the data directory it names is not there, a run-time
+// error's number when a file could not be read or written or its lock not
+// taken, 70 for anything unforeseen. A terminating signal unwinds as
+// zv::Terminated.
 std::optional<int> RunShellMode(const std::vector<std::string>& arguments, const std::string& programDir, Clock& clock,
                                 std::ostream& out, std::ostream& err);
 

@@ -33,10 +33,7 @@
 // or, when appended, exactly what its node reports to have appended. Names
 // differ by record, so a record written over the wrong one or in pieces
 // shows. The file must hold whole records, and no lock file may be left.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -50,7 +47,6 @@
 #include <random>
 #include <set>
 #include <span>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -59,10 +55,9 @@
 #include "data/file_lock.h"
 #include "data/runtime_error.h"
 #include "editor/program.h"
+#include "node_process.h"
 #include "player/player_editor.h"
 #include "support/temp_dir.h"
-
-extern char** environ;
 
 namespace zv {
 namespace {
@@ -121,138 +116,6 @@ std::vector<CorpseRecord> CorpsesForTheRun() {
   }
   return corpses;
 }
-
-// ---------------------------------------------------------------- the nodes
-
-// What one node says it did.
-struct NodeReport {
-  bool dos = false;  // its increments are of KidsKilled
-  int operations = 0, saturated = 0, anomalies = 0, takeovers = 0;
-  std::map<std::pair<std::string, int>, int> increments;  // (file, index) -> count
-  std::map<std::pair<std::string, int>, std::vector<std::uint8_t>> appends;
-  int Increments() const {
-    int total = 0;
-    for (const auto& [key, count] : increments) total += count;
-    return total;
-  }
-};
-
-std::vector<std::uint8_t> FromHex(const std::string& hex) {
-  std::vector<std::uint8_t> bytes;
-  for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
-    bytes.push_back(static_cast<std::uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
-  return bytes;
-}
-
-NodeReport ParseReport(const std::string& text) {
-  NodeReport report;
-  std::istringstream lines(text);
-  std::string line;
-  while (std::getline(lines, line)) {
-    std::istringstream words(line);
-    std::string word, file, hex;
-    int index = 0, count = 0;
-    words >> word;
-    if (word == "operations") words >> report.operations;
-    if (word == "saturated") words >> report.saturated;
-    if (word == "anomalies") words >> report.anomalies;
-    if (word == "takeovers") words >> report.takeovers;
-    if (word == "increment" && words >> file >> index >> count) report.increments[{file, index}] += count;
-    if (word == "append" && words >> file >> index >> hex) report.appends[{file, index}] = FromHex(hex);
-  }
-  return report;
-}
-
-// A game_node process with its standard output on a pipe.
-class NodeProcess {
- public:
-  NodeProcess(const std::string& directory, int number, unsigned seed, bool dos = false) : dos_(dos) {
-    int fds[2];
-    if (pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe2 failed");
-    output_ = fds[0];
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-    std::vector<std::string> args = {GAME_NODE_BINARY,  directory, std::to_string(number), std::to_string(seed),
-                                     std::to_string(PlayersAtStart), std::to_string(CorpsesAtStart)};
-    if (dos) args.insert(args.begin() + 1, "--dos");
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    int failed = posix_spawn(&pid_, GAME_NODE_BINARY, &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(fds[1]);
-    if (failed != 0) {
-      pid_ = -1;
-      throw std::runtime_error("cannot start " + std::string(GAME_NODE_BINARY));
-    }
-  }
-  ~NodeProcess() {
-    if (pid_ > 0) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-    close(output_);
-  }
-  NodeProcess(const NodeProcess&) = delete;
-  NodeProcess& operator=(const NodeProcess&) = delete;
-
-  // Whether the node has said "ready" within the timeout.
-  bool WaitReady(std::chrono::milliseconds timeout) {
-    const auto deadline = Steady::now() + timeout;
-    while (text_.find("ready\n") == std::string::npos) {
-      if (!ReadSome(deadline)) return false;
-    }
-    return true;
-  }
-
-  // Reads to the end of the output and reaps the node; nothing when it does
-  // not end within the timeout or ends other than with exit code 0.
-  std::optional<NodeReport> Finish(std::chrono::milliseconds timeout, std::string& problem) {
-    const auto deadline = Steady::now() + timeout;
-    while (ReadSome(deadline)) {
-    }
-    if (!closed_) {
-      problem = "did not stop";
-      return std::nullopt;
-    }
-    int status = 0;
-    while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
-    }
-    pid_ = -1;
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-      problem = "ended with status " + std::to_string(status);
-      return std::nullopt;
-    }
-    NodeReport report = ParseReport(text_);
-    report.dos = dos_;
-    return report;
-  }
-
- private:
-  // False at the end of the output or at the deadline.
-  bool ReadSome(Steady::time_point deadline) {
-    if (closed_) return false;
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Steady::now()).count();
-    if (left <= 0) return false;
-    pollfd p{output_, POLLIN, 0};
-    if (poll(&p, 1, static_cast<int>(left)) <= 0) return false;
-    char buffer[4096];
-    ssize_t n = read(output_, buffer, sizeof buffer);
-    if (n <= 0) {
-      closed_ = n == 0;
-      return false;
-    }
-    text_.append(buffer, static_cast<std::size_t>(n));
-    return true;
-  }
-
-  bool dos_;
-  pid_t pid_ = -1;
-  int output_ = -1;
-  bool closed_ = false;
-  std::string text_;
-};
 
 // --------------------------------------------------------------- the editor
 
@@ -587,10 +450,11 @@ TEST(GameNodesAlongside, NoUpdateIsLostAndNoRecordTorn) {
   std::cout << "node seed " << seed << "\n";
   std::vector<std::unique_ptr<NodeProcess>> nodes;
   for (int n = 1; n <= NodeCount; ++n) {
-    nodes.push_back(std::make_unique<NodeProcess>(dir.path(), n, seed + static_cast<unsigned>(n)));
+    nodes.push_back(
+        std::make_unique<NodeProcess>(dir.path(), n, seed + static_cast<unsigned>(n), PlayersAtStart, CorpsesAtStart));
   }
-  nodes.push_back(
-      std::make_unique<NodeProcess>(dir.path(), NodeCount + 1, seed + static_cast<unsigned>(NodeCount + 1), true));
+  nodes.push_back(std::make_unique<NodeProcess>(dir.path(), NodeCount + 1, seed + static_cast<unsigned>(NodeCount + 1),
+                                                PlayersAtStart, CorpsesAtStart, true));
   for (auto& node : nodes) ASSERT_TRUE(node->WaitReady(std::chrono::seconds(10))) << "a node did not start";
 
   EditorSide editor(dir.path());

@@ -48,7 +48,10 @@ std::vector<std::string> ManualSynopsis() {
       lines.emplace_back();
       continue;
     }
-    bool alternating = line.starts_with(".RB") || line.starts_with(".BR");
+    // The two-font macros join their words without blanks.
+    const std::string macro = line.substr(0, line.find(' '));
+    bool alternating =
+        macro == ".BR" || macro == ".RB" || macro == ".IR" || macro == ".RI" || macro == ".BI" || macro == ".IB";
     std::string text = line.substr(line.find(' ') + 1);
     std::string words;
     bool quoted = false;
@@ -79,11 +82,13 @@ TEST(CommandLine, HelpMatchesTheManualSynopsis) {
   EXPECT_EQ(out.status, 0);
   EXPECT_EQ(out.text.find('\x1b'), std::string::npos) << "no terminal control in the answer";
   std::vector<std::string> synopsis = ManualSynopsis();
-  ASSERT_EQ(synopsis.size(), 4u);
+  ASSERT_EQ(synopsis.size(), 6u);
   EXPECT_EQ(synopsis[0], "zeroviro [/DEBUG]");
   EXPECT_EQ(synopsis[1], "zeroviro --check [-q]");
   EXPECT_EQ(synopsis[2], "zeroviro --export players|corpses [--format=json|csv]");
-  EXPECT_EQ(synopsis[3], "zeroviro --help | --version");
+  EXPECT_EQ(synopsis[3], "zeroviro --set players|corpses RECORD FIELD=VALUE... [--debug] [--dry-run]");
+  EXPECT_EQ(synopsis[4], "zeroviro --new-day RECORD|all [--dry-run]");
+  EXPECT_EQ(synopsis[5], "zeroviro --help | --version");
   std::istringstream usage(out.text);
   for (std::size_t i = 0; i < synopsis.size(); ++i) {
     std::string line;

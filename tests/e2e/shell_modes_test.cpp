@@ -144,6 +144,79 @@ TEST(ShellModes, ATerminatingSignalDuringAnExportEndsItWithNoLockAndNoCoreFileLe
   }
 }
 
+// Every record of the file at the same values, of which New Day changes two.
+PlayerRecord ToldApartByNewDay() {
+  PlayerRecord r;
+  r.RealName.SetText("Player");
+  r.KarnPlayerNumber = 7;
+  r.VisitsToday = 3;
+  r.WarriorKills = 5;
+  return r;
+}
+
+// Whether the program has written to a file it makes.
+bool Printed(const std::string& path) {
+  struct stat info;
+  return ::stat(path.c_str(), &info) == 0 && info.st_size > 0;
+}
+
+// The lines New Day gives each of records 1 to count of such a file.
+std::string NewDayLines(std::size_t count) {
+  std::string lines;
+  for (std::size_t record = 1; record <= count; ++record) {
+    const std::string at = "VARKPLAY.DAT record " + std::to_string(record);
+    lines += at + " visits_today: 3 -> 0\n" + at + " warrior_kills: 5 -> 0\n";
+  }
+  return lines;
+}
+
+// A signal that comes while --new-day all runs ends it between two holds:
+// the records written are whole and are exactly those its lines name. The
+// program is stopped (SIGSTOP cannot be held back) once its first lines are
+// out, wherever it is then, given the signal, and let go on.
+TEST(ShellModes, ASignalDuringNewDayForAllLeavesTheLinesOfExactlyTheRecordsWritten) {
+  Installation install;
+  const std::string file = install.data + "/VARKPLAY.DAT", lock = install.data + "/VARKPLAY.DAX";
+  const std::string out = install.dir / "out.txt";
+  for (int signal : {SIGINT, SIGTERM, SIGQUIT}) {
+    SCOPED_TRACE(strsignal(signal));
+    WritePlayerFile(file, std::vector<PlayerRecord>(65535, ToldApartByNewDay()));
+    const std::string before = Read(file);
+    ::unlink(out.c_str());
+    pid_t pid = Start({.directory = install.dir.path(), .arguments = {"--new-day", "all"}, .out = out});
+    const auto deadline = Clock::now() + std::chrono::seconds(20);
+    int status = 0;
+    while (!Printed(out) && Clock::now() < deadline) {
+      ASSERT_NE(::waitpid(pid, &status, WNOHANG), pid) << "it ended before it printed a line";
+    }
+    ::kill(pid, SIGSTOP);
+    ASSERT_EQ(::waitpid(pid, &status, WUNTRACED), pid);
+    ASSERT_TRUE(WIFSTOPPED(status)) << "it ended before it could be stopped: status " << status;
+    ::kill(pid, signal);
+    ::kill(pid, SIGCONT);
+    status = WaitFor(pid);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
+    EXPECT_EQ(WTERMSIG(status), signal);
+    EXPECT_FALSE(WCOREDUMP(status));
+    EXPECT_FALSE(EntryExists(lock)) << "its lock file was left";
+
+    const std::string lines = Read(out);
+    const std::size_t written = static_cast<std::size_t>(std::count(lines.begin(), lines.end(), '\n')) / 2;
+    EXPECT_GT(written, 0u);
+    EXPECT_LT(written, 65535u) << "not interrupted half-way";
+    EXPECT_EQ(lines, NewDayLines(written));
+    // The records named are at the start of the day, the others as they were.
+    PlayerRecord reset = ToldApartByNewDay();
+    reset.VisitsToday = 0;
+    reset.WarriorKills = 0;
+    std::vector<PlayerRecord> expected(65535, ToldApartByNewDay());
+    std::fill_n(expected.begin(), written, reset);
+    WritePlayerFile(install.data + "/EXPECTED.DAT", expected);
+    EXPECT_TRUE(Read(file) == Read(install.data + "/EXPECTED.DAT")) << "the file differs from what the lines say";
+    EXPECT_NE(Read(file), before);
+  }
+}
+
 // A player file of a million records, all zero bytes and hardly any disk:
 // a check of it spends most of its time inside its 3,907 lock holds.
 void WriteHugePlayerFile(const std::string& path) {

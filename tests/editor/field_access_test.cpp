@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "data/corpse_record.h"
+#include "data/player_record.h"
 #include "editor/field_access.h"
 #include "support/records.h"
 

@@ -277,7 +277,7 @@ const ValueCase kValues[] = {
     {"VARKPLAY.DAT", "real_name", "Tab\there", "U+0009 is not a character the name can hold"},
     // The glyph of a control byte is not typed in a name either.
     {"VARKPLAY.DAT", "real_name", "\xE2\x98\xBA", "U+263A is not a character the name can hold"},
-    {"VARKPLAY.DAT", "real_name", "Cut \xC3", "is not UTF-8 text"},
+    {"VARKPLAY.DAT", "real_name", "Cut \xC3", "the text is not UTF-8"},
     {"VARKCORP.DAT", "desecrations", "25", "", 25},
     {"VARKCORP.DAT", "desecrations", "26", "26 is outside 0 to 25"},
     {"VARKCORP.DAT", "karn_name", "Wraith", "", 0, "Wraith"},

@@ -14,6 +14,7 @@
 #include "data/demo_data.h"
 #include "shell/command_line.h"
 #include "shell/shell.h"
+#include "shell_test_support.h"
 #include "support/temp_dir.h"
 
 namespace zv {
@@ -38,16 +39,7 @@ Outcome RunReport(const Arguments& arguments, const std::string& programDir = "/
   return o;
 }
 
-// A current directory whose ZEROVIRO.CFG names the data directory `data`.
-struct Installation {
-  TempDir dir;
-  std::string data = dir / "data";
-  ScopedChdir here{dir.path()};
-  explicit Installation(const std::string& configLine = "") {
-    mkdir(data.c_str(), 0755);
-    dir.Write("ZEROVIRO.CFG", (configLine.empty() ? data + "/" : configLine) + "\r\n");
-  }
-};
+using test::Installation;
 
 TEST(ReportMode, OtherCommandLinesAreLeftToTheEditor) {
   for (const Arguments& arguments : {Arguments{}, Arguments{"/DEBUG", "--check"}, Arguments{"x", "--export"},
@@ -87,6 +79,26 @@ TEST(ReportMode, AWrongCommandLineIsNamedOnStderrBeforeTheUsageWithExit64) {
       {{"--quiet=yes", "--check"}, "--quiet takes no value"},
       {{"--export", "players", "-q"}, "-q goes with --check, not with --export"},
       {{"--check", "--format=csv"}, "--format=csv goes with --export, not with --check"},
+      {{"--set"}, "--set takes players or corpses"},
+      {{"--set", "monsters", "1", "a=1"}, "--set takes players or corpses, not \"monsters\""},
+      {{"--set", "players"}, "--set takes a record number from 1 after players"},
+      {{"--set", "corpses", "x", "a=1"}, "--set takes a record number from 1 after corpses, not \"x\""},
+      {{"--set", "players", "0", "a=1"}, "--set takes a record number from 1 after players, not \"0\""},
+      {{"--set", "players", "+1", "a=1"}, "--set takes a record number from 1 after players, not \"+1\""},
+      {{"--set", "players", "-1", "a=1"}, "\"-1\" is not an option of zeroviro"},
+      {{"--set", "players", "1"}, "--set takes FIELD=VALUE after the record number"},
+      {{"--set", "players", "1", "wisdom_points", "5"},
+       "--set takes FIELD=VALUE after the record number, not \"wisdom_points\""},
+      {{"--set", "players", "1", "a=1", "--dry-run=no"}, "--dry-run takes no value"},
+      {{"--set", "players", "1", "a=1", "--debug", "--debug"}, "--debug is given twice"},
+      {{"--new-day"}, "--new-day takes a record number from 1, or all"},
+      {{"--new-day", "everyone"}, "--new-day takes a record number from 1, or all, not \"everyone\""},
+      {{"--new-day", "ALL"}, "--new-day takes a record number from 1, or all, not \"ALL\""},
+      {{"--new-day", "all", "3"}, "--new-day takes one record or all, not also \"3\""},
+      {{"--new-day", "all", "--debug"}, "--debug goes with --set, not with --new-day"},
+      {{"--new-day", "all", "--set", "players"}, "--new-day and --set cannot be given together"},
+      {{"--dry-run"}, "--dry-run goes with --set or --new-day"},
+      {{"--check", "--dry-run"}, "--dry-run goes with --set or --new-day, not with --check"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.arguments));
@@ -134,6 +146,21 @@ TEST(ReportMode, OptionsComeInAnyOrder) {
     EXPECT_TRUE(quiet.quiet);
   }
   EXPECT_FALSE(ParseCommandLine({"--check"}).quiet);
+
+  const CommandLine set = ParseCommandLine({"--dry-run", "--set", "corpses", "--debug", "12", "karn_name=A=B"});
+  EXPECT_EQ(set.error, "");
+  EXPECT_EQ(set.mode, Mode::Set);
+  EXPECT_EQ(set.file, ExportFile::Corpses);
+  EXPECT_EQ(set.record, 12u);
+  EXPECT_EQ(set.assignments, std::vector<std::string>{"karn_name=A=B"});
+  EXPECT_TRUE(set.debug);
+  EXPECT_TRUE(set.dryRun);
+  const CommandLine all = ParseCommandLine({"--new-day", "all"});
+  EXPECT_EQ(all.error, "");
+  EXPECT_EQ(all.mode, Mode::NewDay);
+  EXPECT_EQ(all.record, 0u) << "all";
+  EXPECT_FALSE(all.dryRun);
+  EXPECT_EQ(ParseCommandLine({"--new-day", "007"}).record, 7u);
 }
 
 // An answer that did not arrive (a full disk, a closed pipe) is no success.
