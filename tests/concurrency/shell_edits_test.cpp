@@ -175,8 +175,8 @@ TEST(ShellEditsBesideGameNodes, NodeIncrementsAreKeptAndNewDayClearsWhatItSays) 
   std::cout << "node seed " << seed << "\n";
   std::vector<std::unique_ptr<NodeProcess>> nodes;
   for (int n = 1; n <= ShellNodeCount; ++n)
-    nodes.push_back(
-        std::make_unique<NodeProcess>(dir.path(), n, seed + static_cast<unsigned>(n), ShellPlayersAtStart, ShellCorpsesAtStart));
+    nodes.push_back(std::make_unique<NodeProcess>(dir.path(), n, seed + static_cast<unsigned>(n), ShellPlayersAtStart,
+                                                  ShellCorpsesAtStart));
   for (auto& node : nodes) ASSERT_TRUE(node->WaitReady(std::chrono::seconds(10))) << "a node did not start";
 
   // The runs, in the order they were made; each ends before the next starts.
@@ -294,16 +294,17 @@ TEST(ShellEditsBesideGameNodes, NodeIncrementsAreKeptAndNewDayClearsWhatItSays) 
     lost += want.WarriorKills - actual.WarriorKills;
     if (!(actual == want)) {
       ++wrong;
-      ADD_FAILURE() << "record " << i + 1 << "\n  is   " << DescribeNewDayFields(actual) << "\n  want " << DescribeNewDayFields(want)
-                    << "\n  (node increments " << increments[i] << ", cleared by New Day " << cleared[i] << ")";
+      ADD_FAILURE() << "record " << i + 1 << "\n  is   " << DescribeNewDayFields(actual) << "\n  want "
+                    << DescribeNewDayFields(want) << "\n  (node increments " << increments[i] << ", cleared by New Day "
+                    << cleared[i] << ")";
     }
   }
   EXPECT_EQ(lost, 0) << "node increments lost";
   EXPECT_FALSE(test::FileExistsIn(dir, "VARKPLAY.DAX"));
   EXPECT_FALSE(test::FileExistsIn(dir, "VARKCORP.DAX"));
   std::cout << runs.size() << " runs (" << newDays << " New Days of a record), " << totalIncrements
-            << " node increments of VARKPLAY.DAT, " << count - ShellPlayersAtStart << " records appended; " << count - wrong
-            << " of " << count << " records as expected\n";
+            << " node increments of VARKPLAY.DAT, " << count - ShellPlayersAtStart << " records appended; "
+            << count - wrong << " of " << count << " records as expected\n";
 }
 
 }  // namespace
