@@ -19,8 +19,11 @@ fi
 # Each test program compiled in a few large units, and no benchmark: most of a
 # first build is compiling the tests, twice.
 options=(-DZEROVIRO_TESTS=ON -DZEROVIRO_WERROR=ON -DZEROVIRO_UNITY=ON -DZEROVIRO_BENCH=OFF "${launcher[@]}")
+# Debug information as line tables only: a sanitizer's report still names
+# each line, and the compiler writes a tenth less.
+options+=("-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" "-DCMAKE_CXX_FLAGS_DEBUG=-g1")
 # GCC collects its garbage less often when it may grow its heap to 1 GiB (two
-# compilers at a time have that): a tenth less compile time.
+# compilers at a time have that): another tenth less.
 if "${CXX:-c++}" --version 2>/dev/null | grep -q "Free Software Foundation"; then
   options+=("-DCMAKE_CXX_FLAGS=--param=ggc-min-expand=400 --param=ggc-min-heapsize=1048576")
 fi
