@@ -44,7 +44,7 @@ struct Launch {
 
 constexpr int CannotSetUp = 77;
 
-pid_t Start(const Launch& launch) {
+pid_t Spawn(const Launch& launch) {
   pid_t pid = ::fork();
   if (pid != 0) return pid;
   // Its own process group beside the test's: a stop signal is then obeyed
@@ -81,7 +81,7 @@ std::string Read(const std::string& path) {
 }
 
 // A player file of 65,535 records: its export takes the lock 256 times.
-void WriteLongPlayerFile(const std::string& path) {
+void WriteLongFileOfOnePlayer(const std::string& path) {
   std::vector<PlayerRecord> players(65535, DemoPlayers()[0]);
   WritePlayerFile(path, players);
 }
@@ -120,7 +120,7 @@ bool CoreFileIn(const std::string& directory) {
 // stopped there (on a loaded machine) is followed by another run.
 TEST(ShellModes, ATerminatingSignalDuringAnExportEndsItWithNoLockAndNoCoreFileLeft) {
   Installation install;
-  WriteLongPlayerFile(install.data + "/VARKPLAY.DAT");
+  WriteLongFileOfOnePlayer(install.data + "/VARKPLAY.DAT");
   const std::string lock = install.data + "/VARKPLAY.DAX";
   constexpr int Runs = 3;
   for (int signal : {SIGQUIT, SIGTERM, SIGINT, SIGHUP}) {
@@ -128,7 +128,7 @@ TEST(ShellModes, ATerminatingSignalDuringAnExportEndsItWithNoLockAndNoCoreFileLe
     const auto deadline = Clock::now() + std::chrono::seconds(60);
     int signalled = 0;
     while (signalled < Runs && Clock::now() < deadline) {
-      pid_t pid = Start({.directory = install.dir.path(), .arguments = {"--export", "players"}, .coreFiles = true});
+      pid_t pid = Spawn({.directory = install.dir.path(), .arguments = {"--export", "players"}, .coreFiles = true});
       if (!StoppedInsideAHold(pid, lock)) continue;
       ++signalled;
       ::kill(pid, signal);
@@ -183,7 +183,7 @@ TEST(ShellModes, ASignalDuringNewDayForAllLeavesTheLinesOfExactlyTheRecordsWritt
     WritePlayerFile(file, std::vector<PlayerRecord>(65535, ToldApartByNewDay()));
     const std::string before = Read(file);
     ::unlink(out.c_str());
-    pid_t pid = Start({.directory = install.dir.path(), .arguments = {"--new-day", "all"}, .out = out});
+    pid_t pid = Spawn({.directory = install.dir.path(), .arguments = {"--new-day", "all"}, .out = out});
     const auto deadline = Clock::now() + std::chrono::seconds(20);
     int status = 0;
     while (!Printed(out) && Clock::now() < deadline) {
@@ -238,7 +238,7 @@ TEST(ShellModes, AStopWhileTheLockIsHeldTakesEffectOnceItIsReleased) {
   const auto deadline = Clock::now() + std::chrono::seconds(60);
   int stops = 0, stoppedHoldingTheLock = 0;
   while (stops < 50 && Clock::now() < deadline) {
-    pid_t pid = Start({.directory = install.dir.path(), .arguments = {"--check"}, .out = out});
+    pid_t pid = Spawn({.directory = install.dir.path(), .arguments = {"--check"}, .out = out});
     int status = 0;
     bool ended = false;
     auto endedMeanwhile = [&] { return ended = ::waitpid(pid, &status, WNOHANG) == pid; };
@@ -308,7 +308,7 @@ TEST(ShellModes, AnAccountThatMayOnlyReadTheFilesChecksThem) {
     SharedInstallation shared(c.dataDirectory);
     const std::string before = Read(shared.install.data + "/VARKPLAY.DAT");
     const std::string out = shared.install.dir / "out", err = shared.install.dir / "err";
-    pid_t pid = Start({.directory = shared.install.dir.path(),
+    pid_t pid = Spawn({.directory = shared.install.dir.path(),
                        .arguments = {"--check"},
                        .program = shared.program,
                        .out = out,
@@ -338,7 +338,7 @@ TEST(ShellModes, OnAReadOnlyMountTheFilesAreReadWithoutTheLock) {
   install.dir.Write("data/VARKPLAY.DAX", "");
   const std::string out = install.dir / "out", err = install.dir / "err";
   const std::string data = install.data;
-  pid_t pid = Start({.directory = install.dir.path(),
+  pid_t pid = Spawn({.directory = install.dir.path(),
                      .arguments = {"--check"},
                      .out = out,
                      .err = err,
