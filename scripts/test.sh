@@ -15,6 +15,9 @@ if command -v ccache >/dev/null; then
   # A fresh clone elsewhere reuses the cache: paths are taken relative to the
   # clone, and the directory a debug build ran in is left out of the key.
   export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
+  # On a miss it compiles once, taking the included files from the compiler's
+  # own dependency list rather than from a run of the preprocessor first.
+  export CCACHE_DEPEND=1
 fi
 # Each test program compiled in a few large units, and no benchmark: most of a
 # first build is compiling the tests, twice.
