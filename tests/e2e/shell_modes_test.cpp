@@ -5,6 +5,8 @@
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <sched.h>
+#include <poll.h>
+#include <sys/inotify.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -86,14 +88,40 @@ void WriteLongFileOfOnePlayer(const std::string& path) {
   WritePlayerFile(path, players);
 }
 
-// Stops the program at a moment when its lock file stands, that is inside one
-// of its holds, and says so; false when it ended first, or did not come to a
-// stop inside a hold in time (then it has been ended and waited for).
-bool StoppedInsideAHold(pid_t pid, const std::string& lock) {
+// The files made in a directory, as inotify reports them: a wait for one
+// sleeps until it is made, so even a loaded machine wakes the waiter at once.
+class Creations {
+ public:
+  explicit Creations(const std::string& directory) : fd_(::inotify_init1(IN_CLOEXEC | IN_NONBLOCK)) {
+    ::inotify_add_watch(fd_, directory.c_str(), IN_CREATE);
+  }
+  ~Creations() { ::close(fd_); }
+  Creations(const Creations&) = delete;
+  Creations& operator=(const Creations&) = delete;
+
+  // Whether a file was made within the timeout (or before, unseen until now).
+  bool Wait(int timeoutMs) {
+    pollfd ready{fd_, POLLIN, 0};
+    if (::poll(&ready, 1, timeoutMs) <= 0) return false;
+    char events[4096];
+    while (::read(fd_, events, sizeof events) > 0) {
+    }
+    return true;
+  }
+
+ private:
+  int fd_;
+};
+
+// Stops the program the moment a file is made in its data directory (only its
+// lock file is), and says whether it stood still inside the hold: its lock file
+// still there. False when it ended first, or did not come to a stop inside a
+// hold in time (then it has been ended and waited for).
+bool StoppedInsideAHold(pid_t pid, Creations& made, const std::string& lock) {
   const auto deadline = Clock::now() + std::chrono::seconds(20);
   int status = 0;
   while (Clock::now() < deadline) {
-    if (!EntryExists(lock)) {
+    if (!made.Wait(10)) {
       if (::waitpid(pid, &status, WNOHANG) == pid) return false;
       continue;
     }
@@ -128,8 +156,9 @@ TEST(ShellModes, ATerminatingSignalDuringAnExportEndsItWithNoLockAndNoCoreFileLe
     const auto deadline = Clock::now() + std::chrono::seconds(60);
     int signalled = 0;
     while (signalled < Runs && Clock::now() < deadline) {
+      Creations made(install.data);
       pid_t pid = Spawn({.directory = install.dir.path(), .arguments = {"--export", "players"}, .coreFiles = true});
-      if (!StoppedInsideAHold(pid, lock)) continue;
+      if (!StoppedInsideAHold(pid, made, lock)) continue;
       ++signalled;
       ::kill(pid, signal);
       ::kill(pid, SIGCONT);
