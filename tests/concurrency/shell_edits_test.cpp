@@ -38,14 +38,14 @@ namespace {
 using test::TempDir;
 using Steady = std::chrono::steady_clock;
 
-constexpr int NodeCount = 4;
-constexpr std::uint16_t PlayersAtStart = 40;
-constexpr std::uint16_t CorpsesAtStart = 10;
+constexpr int ShellNodeCount = 4;
+constexpr std::uint16_t ShellPlayersAtStart = 40;
+constexpr std::uint16_t ShellCorpsesAtStart = 10;
 constexpr std::chrono::milliseconds RunTime{3000};
 
 std::vector<PlayerRecord> Players() {
-  std::vector<PlayerRecord> players(PlayersAtStart);
-  for (int i = 0; i < PlayersAtStart; ++i) {
+  std::vector<PlayerRecord> players(ShellPlayersAtStart);
+  for (int i = 0; i < ShellPlayersAtStart; ++i) {
     PlayerRecord& r = players[static_cast<std::size_t>(i)];
     r.RealName.SetText("Player " + std::to_string(i));
     r.KarnName.SetText("P" + std::to_string(i));
@@ -67,8 +67,8 @@ std::vector<PlayerRecord> Players() {
 }
 
 std::vector<CorpseRecord> Corpses() {
-  std::vector<CorpseRecord> corpses(CorpsesAtStart);
-  for (int i = 0; i < CorpsesAtStart; ++i) {
+  std::vector<CorpseRecord> corpses(ShellCorpsesAtStart);
+  for (int i = 0; i < ShellCorpsesAtStart; ++i) {
     CorpseRecord& r = corpses[static_cast<std::size_t>(i)];
     r.CorpseRecordNumber = static_cast<std::uint8_t>(i);
     r.RealName.SetText("Corpse " + std::to_string(i));
@@ -158,7 +158,7 @@ struct Shell {
   }
 };
 
-std::string Describe(const PlayerRecord& r) {
+std::string DescribeNewDayFields(const PlayerRecord& r) {
   std::string text = "[" + r.RealName.Text();
   for (const char* field : NewDayFields) text += std::string(" ") + field + "=" + std::to_string(Value(r, field));
   return text + " warrior_kills=" + std::to_string(r.WarriorKills) + "]";
@@ -174,9 +174,9 @@ TEST(ShellEditsBesideGameNodes, NodeIncrementsAreKeptAndNewDayClearsWhatItSays) 
   const unsigned seed = static_cast<unsigned>(std::random_device{}());
   std::cout << "node seed " << seed << "\n";
   std::vector<std::unique_ptr<NodeProcess>> nodes;
-  for (int n = 1; n <= NodeCount; ++n)
-    nodes.push_back(
-        std::make_unique<NodeProcess>(dir.path(), n, seed + static_cast<unsigned>(n), PlayersAtStart, CorpsesAtStart));
+  for (int n = 1; n <= ShellNodeCount; ++n)
+    nodes.push_back(std::make_unique<NodeProcess>(dir.path(), n, seed + static_cast<unsigned>(n), ShellPlayersAtStart,
+                                                  ShellCorpsesAtStart));
   for (auto& node : nodes) ASSERT_TRUE(node->WaitReady(std::chrono::seconds(10))) << "a node did not start";
 
   // The runs, in the order they were made; each ends before the next starts.
@@ -184,7 +184,7 @@ TEST(ShellEditsBesideGameNodes, NodeIncrementsAreKeptAndNewDayClearsWhatItSays) 
   std::vector<ProgramRun> runs;
   std::mt19937 random(seed);
   // Record numbers from 1 of records the nodes count on: even positions from 0.
-  auto nodeRecord = [&] { return 1 + 2 * std::uniform_int_distribution<int>(0, PlayersAtStart / 2 - 1)(random); };
+  auto nodeRecord = [&] { return 1 + 2 * std::uniform_int_distribution<int>(0, ShellPlayersAtStart / 2 - 1)(random); };
   const auto start = Steady::now();
   int rounds = 0;
   while ((Steady::now() - start < RunTime || rounds < 4) && shell.errors.empty()) {
@@ -294,16 +294,17 @@ TEST(ShellEditsBesideGameNodes, NodeIncrementsAreKeptAndNewDayClearsWhatItSays) 
     lost += want.WarriorKills - actual.WarriorKills;
     if (!(actual == want)) {
       ++wrong;
-      ADD_FAILURE() << "record " << i + 1 << "\n  is   " << Describe(actual) << "\n  want " << Describe(want)
-                    << "\n  (node increments " << increments[i] << ", cleared by New Day " << cleared[i] << ")";
+      ADD_FAILURE() << "record " << i + 1 << "\n  is   " << DescribeNewDayFields(actual) << "\n  want "
+                    << DescribeNewDayFields(want) << "\n  (node increments " << increments[i] << ", cleared by New Day "
+                    << cleared[i] << ")";
     }
   }
   EXPECT_EQ(lost, 0) << "node increments lost";
   EXPECT_FALSE(test::FileExistsIn(dir, "VARKPLAY.DAX"));
   EXPECT_FALSE(test::FileExistsIn(dir, "VARKCORP.DAX"));
   std::cout << runs.size() << " runs (" << newDays << " New Days of a record), " << totalIncrements
-            << " node increments of VARKPLAY.DAT, " << count - PlayersAtStart << " records appended; " << count - wrong
-            << " of " << count << " records as expected\n";
+            << " node increments of VARKPLAY.DAT, " << count - ShellPlayersAtStart << " records appended; "
+            << count - wrong << " of " << count << " records as expected\n";
 }
 
 }  // namespace

@@ -88,19 +88,9 @@ TEST_P(CorpseEdit, WritesTheRecordAtOnceAndDrawsTheScreenAgain) {
 std::string EditName(const ::testing::TestParamInfo<EditCase>& c) { return c.param.name; }
 INSTANTIATE_TEST_SUITE_P(Cases, CorpseEdit, ::testing::ValuesIn(kEdits), EditName);
 
-// A game node changes the shown record after the screen was drawn and
-// before the command. What the command sets is written whatever the copy
-// read last held; what it does not set keeps the node's value.
-struct NodeChangeCase {
-  const char* name;
-  std::function<void(CorpseRecord&)> node;      // what the node writes
-  std::function<void(KeyScript&)> keys;         // the command; "Q" follows
-  std::function<void(CorpseRecord&)> expected;  // applied to the record as the node left it
-  int row;
-  std::string rowText;  // after the command: what the file now holds
-};
-
-const NodeChangeCase kNodeChanges[] = {
+// A game node changes the shown record after the screen was drawn and before
+// the command (ExpectNodeChange).
+const NodeChangeCase<CorpseRecord> kNodeChanges[] = {
     {"ResetOnACountTheNodeRaised", [](CorpseRecord& r) { r.Desecrations = 3, r.KarnName.SetText("Node"); },
      [](KeyScript& k) { k.Type("*"); },  // no advisory: the count shown was 0
      [](CorpseRecord& r) { r.Desecrations = 0; }, 7, CorpseRow("(N) # of Desecrations: ", "0")},
@@ -115,31 +105,18 @@ const NodeChangeCase kNodeChanges[] = {
      CorpseRow("(M) Corpse KARN Name : ", "NodeName")},
 };
 
-class CorpseNodeChange : public ::testing::TestWithParam<NodeChangeCase> {};
+class CorpseNodeChange : public ::testing::TestWithParam<NodeChangeCase<CorpseRecord>> {};
 
 TEST_P(CorpseNodeChange, TheCommandSetsItsFieldsOnWhatTheFileHoldsAndNothingElse) {
-  const NodeChangeCase& c = GetParam();
   std::vector<CorpseRecord> corpses = NamedCorpses(3);
   corpses[1].Desecrations = 0;
-  CorpseBench bench(1, corpses);
-  std::vector<CorpseRecord> byNode = corpses;
-  c.node(byNode[1]);
-  bench.keys.Then([&] { bench.WriteFile(byNode); });
-  c.keys(bench.keys);
-  bench.keys.Then([&] { EXPECT_FALSE(FindDialog(bench.vm.screen)) << bench.Dump(); });
-  bench.keys.Type("Q");
-  ASSERT_TRUE(bench.Run()) << bench.Dump();
-
-  std::vector<CorpseRecord> expected = byNode;
-  c.expected(expected[1]);
-  EXPECT_EQ(bench.Bytes(), BytesOf(expected));
-  EXPECT_EQ(bench.db.CurrentCorpse, expected[1]) << "the record shown is the record in the file";
-  EXPECT_EQ(bench.Row(c.row), c.rowText) << bench.Dump();
-  EXPECT_FALSE(bench.LockFileLeft());
+  ExpectNodeChange<CorpseBench>(GetParam(), corpses);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CorpseNodeChange, ::testing::ValuesIn(kNodeChanges),
-                         [](const ::testing::TestParamInfo<NodeChangeCase>& c) { return std::string(c.param.name); });
+                         [](const ::testing::TestParamInfo<NodeChangeCase<CorpseRecord>>& c) {
+                           return std::string(c.param.name);
+                         });
 
 TEST(CorpseEdit, TheDialogsCarryTheirTitlesAndPrompts) {
   const std::tuple<const char*, std::string, std::string> cases[] = {

@@ -14,11 +14,6 @@ using namespace test;
 constexpr std::uint8_t LG = LightGreenAttr, C = LightCyanAttr, R = LightRedAttr, M = LightMagentaAttr,
                        Y = YellowAttr, W = WhiteAttr, Blank = GrayAttr;
 
-std::vector<Span> operator+(std::vector<Span> a, const std::vector<Span>& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
-
 std::vector<Span> Label(const std::string& key, const std::string& name) {
   return {{"(", Y}, {key, LG}, {") ", Y}, {name, C}, {": ", W}};
 }

@@ -36,7 +36,7 @@ std::vector<PlayerRecord> Visitors(std::size_t count) {
   return players;
 }
 
-struct BatchCase {
+struct RuleRunCase {
   const char* name;
   std::size_t records;  // whole records in the file
   std::size_t partial;  // bytes of a trailing partial record
@@ -45,17 +45,17 @@ struct BatchCase {
   std::size_t expected;  // records worked on, from `first` on
 };
 
-const BatchCase kBatches[] = {
+const RuleRunCase kRuleRuns[] = {
     {"AllOfASmallFile", 5, 0, 0, 256, 5},    {"AFullRun", 600, 0, 0, 256, 256},
     {"TheMiddleRun", 600, 0, 256, 256, 256}, {"TheLastRunIsShort", 600, 0, 512, 256, 88},
     {"AtTheEnd", 600, 0, 600, 256, 0},       {"APartialRecordIsNotTouched", 3, 50, 0, 256, 3},
     {"AnEmptyFile", 0, 0, 0, 256, 0},
 };
 
-class BatchRule : public ::testing::TestWithParam<BatchCase> {};
+class BatchRule : public ::testing::TestWithParam<RuleRunCase> {};
 
 TEST_P(BatchRule, ChangesTheRecordsOfTheRunAndOnlyTheBytesOfTheRulesFields) {
-  const BatchCase& c = GetParam();
+  const RuleRunCase& c = GetParam();
   test::TempDir dir;
   const std::vector<PlayerRecord> players = Visitors(c.records);
   WritePlayerFile(dir / "VARKPLAY.DAT", players);
@@ -86,8 +86,8 @@ TEST_P(BatchRule, ChangesTheRecordsOfTheRunAndOnlyTheBytesOfTheRulesFields) {
   EXPECT_EQ(test::OpenDescriptorCount(), descriptors);
 }
 
-std::string CaseName(const ::testing::TestParamInfo<BatchCase>& c) { return c.param.name; }
-INSTANTIATE_TEST_SUITE_P(Cases, BatchRule, ::testing::ValuesIn(kBatches), CaseName);
+std::string RuleRunName(const ::testing::TestParamInfo<RuleRunCase>& c) { return c.param.name; }
+INSTANTIATE_TEST_SUITE_P(Cases, BatchRule, ::testing::ValuesIn(kRuleRuns), RuleRunName);
 
 // A write that fails part-way through a run leaves the records before it
 // written whole, says which they were, and writes nothing of the rest. (The

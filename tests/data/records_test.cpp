@@ -13,15 +13,31 @@ namespace {
 
 using test::Bytes;
 
+// A field set alone in a zero record: its bytes at its offset, every other
+// byte zero, and the record decoded back as it was.
+template <class Record>
 struct FieldCase {
   const char* field;
-  std::function<void(PlayerRecord&)> set;
+  std::function<void(Record&)> set;
   std::size_t offset;
   Bytes expected;
 };
 
+template <class Record>
+void ExpectEachFieldAtItsOffset(const std::vector<FieldCase<Record>>& cases) {
+  for (const FieldCase<Record>& c : cases) {
+    Record record;
+    c.set(record);
+    const auto bytes = Encode(record);
+    Bytes expected(Record::Size, 0);
+    std::copy(c.expected.begin(), c.expected.end(), expected.begin() + static_cast<std::ptrdiff_t>(c.offset));
+    EXPECT_EQ(Bytes(bytes.begin(), bytes.end()), expected) << c.field;
+    EXPECT_EQ(DecodeRecord<Record>(bytes), record) << c.field;
+  }
+}
+
 TEST(PlayerRecordFormat, EachFieldLiesAtItsOffsetLittleEndian) {
-  const std::vector<FieldCase> cases = {
+  ExpectEachFieldAtItsOffset<PlayerRecord>({
       {"RealName", [](PlayerRecord& r) { r.RealName.SetText("Bob"); }, 0, {3, 'B', 'o', 'b'}},
       {"KarnName", [](PlayerRecord& r) { r.KarnName.SetText("Kz"); }, 51, {2, 'K', 'z'}},
       {"KarnPlayerNumber", [](PlayerRecord& r) { r.KarnPlayerNumber = 200; }, 72, {0xC8}},
@@ -38,41 +54,16 @@ TEST(PlayerRecordFormat, EachFieldLiesAtItsOffsetLittleEndian) {
       {"WarriorKills", [](PlayerRecord& r) { r.WarriorKills = 32767; }, 92, {0xFF, 0x7F}},
       {"AttacksToday", [](PlayerRecord& r) { r.AttacksToday = 2; }, 94, {0x02, 0x00}},
       {"RescuedByFairy", [](PlayerRecord& r) { r.RescuedByFairy = 2; }, 96, {0x02}},
-  };
-  for (const FieldCase& c : cases) {
-    PlayerRecord record;
-    c.set(record);
-    PlayerBytes bytes = Encode(record);
-    Bytes expected(PlayerRecord::Size, 0);
-    std::copy(c.expected.begin(), c.expected.end(), expected.begin() + static_cast<std::ptrdiff_t>(c.offset));
-    EXPECT_EQ(Bytes(bytes.begin(), bytes.end()), expected) << c.field;
-    EXPECT_EQ(DecodePlayer(bytes), record) << c.field;
-  }
+  });
 }
 
-struct CorpseFieldCase {
-  const char* field;
-  std::function<void(CorpseRecord&)> set;
-  std::size_t offset;
-  Bytes expected;
-};
-
 TEST(CorpseRecordFormat, EachFieldLiesAtItsOffset) {
-  const std::vector<CorpseFieldCase> cases = {
+  ExpectEachFieldAtItsOffset<CorpseRecord>({
       {"CorpseRecordNumber", [](CorpseRecord& r) { r.CorpseRecordNumber = 7; }, 0, {7}},
       {"RealName", [](CorpseRecord& r) { r.RealName.SetText("Ann"); }, 1, {3, 'A', 'n', 'n'}},
       {"KarnName", [](CorpseRecord& r) { r.KarnName.SetText("Wyn"); }, 52, {3, 'W', 'y', 'n'}},
       {"Desecrations", [](CorpseRecord& r) { r.Desecrations = 30; }, 73, {30}},
-  };
-  for (const CorpseFieldCase& c : cases) {
-    CorpseRecord record;
-    c.set(record);
-    CorpseBytes bytes = Encode(record);
-    Bytes expected(CorpseRecord::Size, 0);
-    std::copy(c.expected.begin(), c.expected.end(), expected.begin() + static_cast<std::ptrdiff_t>(c.offset));
-    EXPECT_EQ(Bytes(bytes.begin(), bytes.end()), expected) << c.field;
-    EXPECT_EQ(DecodeCorpse(bytes), record) << c.field;
-  }
+  });
 }
 
 TEST(RecordFormats, FieldSpansCoverTheRecordWithoutGaps) {

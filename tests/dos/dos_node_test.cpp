@@ -74,11 +74,6 @@ constexpr int Apart = 5000;
 // How long DOSBox may take for its start and for ending the node.
 constexpr std::chrono::seconds NodeDeadline{30};
 
-std::string FileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 std::int16_t Int16At(const std::string& bytes, std::size_t offset) {
   return static_cast<std::int16_t>(static_cast<std::uint8_t>(bytes[offset]) |
                                    static_cast<std::uint8_t>(bytes[offset + 1]) << 8);

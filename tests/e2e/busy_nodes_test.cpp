@@ -23,9 +23,7 @@ TEST(BusyNodes, TheOperatorIsToldAndCtrlCEndsTheProgramWithTheNodesLockUntouched
   app.Send("1");
   ASSERT_TRUE(app.WaitForText("The game nodes keep VARKPLAY.DAT busy.", NoticeWait)) << app.Dump();
   EXPECT_TRUE(app.ContainsText("Waiting for its lock file; Ctrl+C ends ZEROVIRO.")) << app.Dump();
-  app.Send("\x03");
-  EXPECT_EQ(app.WaitExit(), ExitStatus::Code(255));
-  EXPECT_TRUE(TerminalRestored(app));
+  EXPECT_TRUE(CtrlCEndsIt(app));
   EXPECT_EQ(node.Stop(), 0) << "the node's lock was removed while it held it";
 }
 

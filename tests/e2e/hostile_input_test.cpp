@@ -22,7 +22,6 @@ namespace {
 
 using namespace std::string_literals;
 
-constexpr Milliseconds EditorEntry{12000};  // the menu's echo pause and the editor's 3 seconds
 constexpr std::uint8_t Bell = 7;
 
 struct HostileName {
@@ -226,9 +225,7 @@ TEST_P(PlayerNames, ShowAsGlyphsAndNeverControlTheTerminal) {
   ASSERT_TRUE(app.WaitForText("<MORE>")) << app.Dump();
   app.Send(" ");
   ASSERT_TRUE(app.WaitForText("Which option do you want? (123Q):", Milliseconds{8000})) << app.Dump();
-  app.Send("\x03");
-  EXPECT_EQ(app.WaitExit(), ExitStatus::Code(255));
-  EXPECT_TRUE(TerminalRestored(app));
+  EXPECT_TRUE(CtrlCEndsIt(app));
   EXPECT_EQ(app.Title(), title);
 }
 
@@ -259,9 +256,7 @@ TEST(HostileInput, CorpseNamesShowAsGlyphsAndNeverControlTheTerminal) {
     EXPECT_EQ(app.Bells(), beeps ? 1 : 0);
   }
   EXPECT_TRUE(NoForeignControls(app.Output()));
-  app.Send("\x03");
-  EXPECT_EQ(app.WaitExit(), ExitStatus::Code(255));
-  EXPECT_TRUE(TerminalRestored(app));
+  EXPECT_TRUE(CtrlCEndsIt(app));
   EXPECT_EQ(app.Title(), title);
 }
 
@@ -304,9 +299,7 @@ TEST(HostileInput, ConsoleCodesInANameActOnTheProgramsOwnScreenOnly) {
   EXPECT_EQ(row(4), "  (1) Real Name       : Plain");
   EXPECT_EQ(row(5), "  (2) KARN Name       :");
   EXPECT_TRUE(NoForeignControls(app.Output()));
-  app.Send("\x03");
-  EXPECT_EQ(app.WaitExit(), ExitStatus::Code(255));
-  EXPECT_TRUE(TerminalRestored(app));
+  EXPECT_TRUE(CtrlCEndsIt(app));
 }
 
 // The search's question puts the names into the dialog's cells as they are,
@@ -341,9 +334,7 @@ TEST(HostileInput, TheSearchQuestionShowsTheNamesAsGlyphs) {
   ASSERT_TRUE(app.WaitFor([&] { return !app.ContainsText("No match found"); })) << app.Dump();
   EXPECT_TRUE(ShowsName(app, 25, 4, 80, HostileNames()[0].realName, DosColor{11, 0, false}));
   EXPECT_TRUE(NoForeignControls(app.Output()));
-  app.Send("\x03");
-  EXPECT_EQ(app.WaitExit(), ExitStatus::Code(255));
-  EXPECT_TRUE(TerminalRestored(app));
+  EXPECT_TRUE(CtrlCEndsIt(app));
   EXPECT_EQ(app.Title(), title);
 }
 

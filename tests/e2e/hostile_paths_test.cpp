@@ -20,24 +20,10 @@ namespace {
 
 using namespace std::string_literals;
 
-constexpr Milliseconds EditorEntry{12000};  // the menu's echo pause and the editor's 3 seconds
-
-std::string FileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
 std::string AllRows(const PtySession& app) {
   std::string rows;
   for (int row = 1; row <= app.Rows(); ++row) rows += app.RowText(row);
   return rows;
-}
-
-bool EntryExists(const std::string& path) {
-  struct stat info {};
-  return ::lstat(path.c_str(), &info) == 0;
 }
 
 // Quits from the menu through the credits box.
@@ -207,10 +193,7 @@ TEST(HostilePaths, ADataFileSwappedWhileTheEditorRunsIsNeverFollowedOrOpened) {
     const std::string player = install.data + "/VARKPLAY.DAT";
 
     PtySession app = Start(install.dir);
-    ASSERT_TRUE(AtMenuPrompt(app));
-    app.Send("1");
-    ASSERT_TRUE(app.WaitFor([&] { return app.ContainsText("VARKPLAY.DAT Record Number: 1 of"); }, EditorEntry))
-        << app.Dump();
+    ASSERT_TRUE(EnterEditor(app, "1", "VARKPLAY.DAT Record Number: 1 of"));
     ASSERT_EQ(::rename(player.c_str(), (install.data + "/kept").c_str()), 0);
     ASSERT_NO_FATAL_FAILURE(s.make(player, victim));
     app.Send("]");

@@ -1,12 +1,18 @@
 // What the end-to-end tests of the real program share: an installation in a
-// temporary directory, starting the program there, and the checks for the
-// menu prompt and for a terminal put back as it was found.
+// temporary directory, starting the program there, the checks for the menu
+// prompt and for a terminal put back as it was found, and looks at the files
+// the program leaves.
 #pragma once
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,6 +22,32 @@
 #include "support/temp_dir.h"
 
 namespace zv::e2e {
+
+// From the menu's choice to the editor's screen: the menu's echo pause and the
+// editor's 3 seconds, with room for a loaded machine.
+inline constexpr Milliseconds EditorEntry{12000};
+
+// The whole file, to compare before and after; "" when it is missing.
+inline std::string FileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Whether anything stands at path, a dangling link too.
+inline bool EntryExists(const std::string& path) {
+  struct stat info {};
+  return ::lstat(path.c_str(), &info) == 0;
+}
+
+using Names = std::vector<std::string>;
+
+// The names in a directory, sorted.
+inline Names Entries(const std::string& dir) {
+  Names names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
 
 // A working directory whose ZEROVIRO.CFG names its data subdirectory.
 struct Installation {
@@ -67,6 +99,32 @@ inline ::testing::AssertionResult TerminalRestored(const PtySession& app) {
       now.c_cflag != before.c_cflag)
     return ::testing::AssertionFailure() << "terminal modes differ from those found at start";
   return ::testing::AssertionSuccess();
+}
+
+// The editor's screen has come up: its header stands.
+inline ::testing::AssertionResult InEditor(PtySession& app, const std::string& header) {
+  if (app.WaitForText(header, EditorEntry)) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "the editor did not come up\n" << app.Dump();
+}
+
+// Chooses an editor at the menu ("1" the players, "2" the corpses) and waits
+// for its screen.
+inline ::testing::AssertionResult EnterEditor(PtySession& app, const std::string& choice, const std::string& header) {
+  if (::testing::AssertionResult menu = AtMenuPrompt(app); !menu) return menu;
+  app.Send(choice);
+  return InEditor(app, header);
+}
+
+// Ctrl+C (Ctrl-Break) ends the program with exit code 255 and the terminal
+// put back as it was found.
+inline ::testing::AssertionResult CtrlCEndsIt(PtySession& app) {
+  app.Send("\x03");
+  const std::optional<ExitStatus> status = app.WaitExit();
+  if (status != ExitStatus::Code(255))
+    return ::testing::AssertionFailure() << "Ctrl+C ended it with " << ::testing::PrintToString(status)
+                                         << ", not exit code 255\n"
+                                         << app.Dump();
+  return TerminalRestored(app);
 }
 
 }  // namespace zv::e2e

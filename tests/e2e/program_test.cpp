@@ -136,9 +136,7 @@ TEST(Program, CtrlCEndsWithExitCode255AndRestoresTheTerminal) {
   Installation install;
   PtySession app = Start(install.dir);
   ASSERT_TRUE(AtMenuPrompt(app));
-  app.Send("\x03");
-  EXPECT_EQ(app.WaitExit(), ExitStatus::Code(255));
-  EXPECT_TRUE(TerminalRestored(app));
+  EXPECT_TRUE(CtrlCEndsIt(app));
 }
 
 TEST(Program, SigtermAtTheMenuRestoresTheTerminalAndEndsBySignal) {
@@ -180,12 +178,6 @@ TEST(Program, EditorIsEnteredOnDemoData) {
   ASSERT_TRUE(app.WaitForText("Running Player Database Editor in 3 seconds")) << app.Dump();
 }
 
-// The whole file, to compare before and after an edit.
-std::string FileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 // Backspaces enough to empty a number field that holds value.
 std::string Erase(std::int32_t value) { return std::string(std::to_string(value).size(), '\x7f'); }
 
@@ -194,11 +186,7 @@ TEST(Program, EditsAPlayerNumberAndWritesJustThatFieldToTheFile) {
   const std::string players = install.data + "/VARKPLAY.DAT";
   const std::string before = FileBytes(players);
   PtySession app = Start(install.dir);
-  ASSERT_TRUE(AtMenuPrompt(app));
-  app.Send("1");
-  ASSERT_TRUE(app.WaitFor([&] { return app.ContainsText("VARKPLAY.DAT Record Number: 1 of 12"); },
-                          Milliseconds{10000}))
-      << app.Dump();
+  ASSERT_TRUE(EnterEditor(app, "1", "VARKPLAY.DAT Record Number: 1 of 12"));
   app.Send("7");
   ASSERT_TRUE(app.WaitFor([&] { return app.ContainsText(" Strength Points Change ") && app.Cursor().visible; }))
       << app.Dump();
@@ -228,11 +216,7 @@ TEST(Program, EditsACorpseCountAndShowsTheScreenAgain) {
   const std::string corpses = install.data + "/VARKCORP.DAT";
   const std::string before = FileBytes(corpses);
   PtySession app = Start(install.dir);
-  ASSERT_TRUE(AtMenuPrompt(app));
-  app.Send("2");
-  ASSERT_TRUE(app.WaitFor([&] { return app.ContainsText("VARKCORP.DAT Record Number: 1 of 6"); },
-                          Milliseconds{10000}))
-      << app.Dump();
+  ASSERT_TRUE(EnterEditor(app, "2", "VARKCORP.DAT Record Number: 1 of 6"));
   app.Send("n");
   ASSERT_TRUE(app.WaitFor([&] { return app.ContainsText(" Desecrations Change ") && app.Cursor().visible; }))
       << app.Dump();

@@ -4,7 +4,9 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sched.h>
+#include <sys/inotify.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -30,11 +32,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-bool EntryExists(const std::string& path) {
-  struct stat info;
-  return ::lstat(path.c_str(), &info) == 0;
-}
-
 // The real program started in a directory of its own, its output to files.
 struct Launch {
   std::string directory;
@@ -49,7 +46,7 @@ struct Launch {
 
 constexpr int CannotSetUp = 77;
 
-pid_t Start(const Launch& launch) {
+pid_t Spawn(const Launch& launch) {
   pid_t pid = ::fork();
   if (pid != 0) return pid;
   // Its own process group beside the test's: a stop signal is then obeyed
@@ -86,19 +83,56 @@ std::string Read(const std::string& path) {
 }
 
 // A player file of 65,535 records: its export takes the lock 256 times.
-void WriteLongPlayerFile(const std::string& path) {
+void WriteLongFileOfOnePlayer(const std::string& path) {
   std::vector<PlayerRecord> players(65535, DemoPlayers()[0]);
   WritePlayerFile(path, players);
 }
 
-// Waits until the program's lock file stands; false when the program ends first.
-bool LockSeen(pid_t pid, const std::string& lock) {
-  const auto deadline = Clock::now() + std::chrono::seconds(20);
-  while (Clock::now() < deadline) {
-    if (EntryExists(lock)) return true;
-    int status = 0;
-    if (::waitpid(pid, &status, WNOHANG) == pid) return false;
+// The files made in a directory, as inotify reports them: a wait for one
+// sleeps until it is made, so even a loaded machine wakes the waiter at once.
+class Creations {
+ public:
+  explicit Creations(const std::string& directory) : fd_(::inotify_init1(IN_CLOEXEC | IN_NONBLOCK)) {
+    ::inotify_add_watch(fd_, directory.c_str(), IN_CREATE);
   }
+  ~Creations() { ::close(fd_); }
+  Creations(const Creations&) = delete;
+  Creations& operator=(const Creations&) = delete;
+
+  // Whether a file was made within the timeout (or before, unseen until now).
+  bool Wait(int timeoutMs) {
+    pollfd ready{fd_, POLLIN, 0};
+    if (::poll(&ready, 1, timeoutMs) <= 0) return false;
+    char events[4096];
+    while (::read(fd_, events, sizeof events) > 0) {
+    }
+    return true;
+  }
+
+ private:
+  int fd_;
+};
+
+// Stops the program the moment a file is made in its data directory (only its
+// lock file is), and says whether it stood still inside the hold: its lock file
+// still there. False when it ended first, or did not come to a stop inside a
+// hold in time (then it has been ended and waited for).
+bool StoppedInsideAHold(pid_t pid, Creations& made, const std::string& lock) {
+  const auto deadline = Clock::now() + std::chrono::seconds(20);
+  int status = 0;
+  while (Clock::now() < deadline) {
+    if (!made.Wait(10)) {
+      if (::waitpid(pid, &status, WNOHANG) == pid) return false;
+      continue;
+    }
+    ::kill(pid, SIGSTOP);
+    if (::waitpid(pid, &status, WUNTRACED) != pid || !WIFSTOPPED(status)) return false;
+    // Stopped is stopped now; the lock file still there means the hold that made it has not ended.
+    if (EntryExists(lock)) return true;
+    ::kill(pid, SIGCONT);
+  }
+  ::kill(pid, SIGKILL);
+  WaitFor(pid);
   return false;
 }
 
@@ -109,17 +143,25 @@ bool CoreFileIn(const std::string& directory) {
 }
 
 // SIGQUIT used to dump core into the current directory, and could leave the
-// lock file behind when it came inside a hold.
+// lock file behind when it came inside a hold. Each export is stopped inside a
+// hold, given the signal and let go on; one that ends before it could be
+// stopped there (on a loaded machine) is followed by another run.
 TEST(ShellModes, ATerminatingSignalDuringAnExportEndsItWithNoLockAndNoCoreFileLeft) {
   Installation install;
-  WriteLongPlayerFile(install.data + "/VARKPLAY.DAT");
+  WriteLongFileOfOnePlayer(install.data + "/VARKPLAY.DAT");
   const std::string lock = install.data + "/VARKPLAY.DAX";
+  constexpr int Runs = 3;
   for (int signal : {SIGQUIT, SIGTERM, SIGINT, SIGHUP}) {
     SCOPED_TRACE(strsignal(signal));
-    for (int run = 0; run < 3; ++run) {
-      pid_t pid = Start({.directory = install.dir.path(), .arguments = {"--export", "players"}, .coreFiles = true});
-      ASSERT_TRUE(LockSeen(pid, lock)) << "the export ended before it took its lock";
+    const auto deadline = Clock::now() + std::chrono::seconds(60);
+    int signalled = 0;
+    while (signalled < Runs && Clock::now() < deadline) {
+      Creations made(install.data);
+      pid_t pid = Spawn({.directory = install.dir.path(), .arguments = {"--export", "players"}, .coreFiles = true});
+      if (!StoppedInsideAHold(pid, made, lock)) continue;
+      ++signalled;
       ::kill(pid, signal);
+      ::kill(pid, SIGCONT);
       const int status = WaitFor(pid);
       ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
       EXPECT_EQ(WTERMSIG(status), signal);
@@ -127,6 +169,7 @@ TEST(ShellModes, ATerminatingSignalDuringAnExportEndsItWithNoLockAndNoCoreFileLe
       EXPECT_FALSE(EntryExists(lock)) << "its lock file was left";
       EXPECT_FALSE(CoreFileIn(install.dir.path()));
     }
+    EXPECT_EQ(signalled, Runs) << "too few exports were stopped inside a hold to tell";
   }
 }
 
@@ -169,7 +212,7 @@ TEST(ShellModes, ASignalDuringNewDayForAllLeavesTheLinesOfExactlyTheRecordsWritt
     WritePlayerFile(file, std::vector<PlayerRecord>(65535, ToldApartByNewDay()));
     const std::string before = Read(file);
     ::unlink(out.c_str());
-    pid_t pid = Start({.directory = install.dir.path(), .arguments = {"--new-day", "all"}, .out = out});
+    pid_t pid = Spawn({.directory = install.dir.path(), .arguments = {"--new-day", "all"}, .out = out});
     const auto deadline = Clock::now() + std::chrono::seconds(20);
     int status = 0;
     while (!Printed(out) && Clock::now() < deadline) {
@@ -224,7 +267,7 @@ TEST(ShellModes, AStopWhileTheLockIsHeldTakesEffectOnceItIsReleased) {
   const auto deadline = Clock::now() + std::chrono::seconds(60);
   int stops = 0, stoppedHoldingTheLock = 0;
   while (stops < 50 && Clock::now() < deadline) {
-    pid_t pid = Start({.directory = install.dir.path(), .arguments = {"--check"}, .out = out});
+    pid_t pid = Spawn({.directory = install.dir.path(), .arguments = {"--check"}, .out = out});
     int status = 0;
     bool ended = false;
     auto endedMeanwhile = [&] { return ended = ::waitpid(pid, &status, WNOHANG) == pid; };
@@ -294,7 +337,7 @@ TEST(ShellModes, AnAccountThatMayOnlyReadTheFilesChecksThem) {
     SharedInstallation shared(c.dataDirectory);
     const std::string before = Read(shared.install.data + "/VARKPLAY.DAT");
     const std::string out = shared.install.dir / "out", err = shared.install.dir / "err";
-    pid_t pid = Start({.directory = shared.install.dir.path(),
+    pid_t pid = Spawn({.directory = shared.install.dir.path(),
                        .arguments = {"--check"},
                        .program = shared.program,
                        .out = out,
@@ -324,7 +367,7 @@ TEST(ShellModes, OnAReadOnlyMountTheFilesAreReadWithoutTheLock) {
   install.dir.Write("data/VARKPLAY.DAX", "");
   const std::string out = install.dir / "out", err = install.dir / "err";
   const std::string data = install.data;
-  pid_t pid = Start({.directory = install.dir.path(),
+  pid_t pid = Spawn({.directory = install.dir.path(),
                      .arguments = {"--check"},
                      .out = out,
                      .err = err,

@@ -25,23 +25,8 @@ namespace zv::e2e {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-using Names = std::vector<std::string>;
 
-constexpr Milliseconds EditorEntry{12000};  // the menu's echo pause and the editor's 3 seconds
-constexpr Milliseconds EchoPause{1500};     // the menu's pause after it echoes the choice
-
-// The names in a directory, sorted.
-Names Entries(const std::string& dir) {
-  Names names;
-  for (const auto& entry : std::filesystem::directory_iterator(dir)) names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
-bool EntryExists(const std::string& path) {
-  struct stat info {};
-  return ::lstat(path.c_str(), &info) == 0;
-}
+constexpr Milliseconds EchoPause{1500};  // the menu's pause after it echoes the choice
 
 std::string PlayerBytes() {
   test::TempDir scratch;
@@ -64,11 +49,6 @@ long Sleeps(pid_t pid) {
   while (std::getline(status, line))
     if (line.starts_with("voluntary_ctxt_switches:")) return std::stol(line.substr(line.find(':') + 1));
   return -1;
-}
-
-::testing::AssertionResult InEditor(PtySession& app, const std::string& header) {
-  if (app.WaitForText(header, EditorEntry)) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "the editor did not come up\n" << app.Dump();
 }
 
 // Stops the program at a moment when its own lock file stands, that is
@@ -199,9 +179,7 @@ TEST(Signals, WhileWaitingForAnotherProgramsLockEndTheWait) {
     SCOPED_TRACE(strsignal(signal));
     Installation install(true);
     PtySession app = Start(install.dir);
-    ASSERT_TRUE(AtMenuPrompt(app));
-    app.Send("1");
-    ASSERT_TRUE(InEditor(app, "Record Number: 1 of 12"));
+    ASSERT_TRUE(EnterEditor(app, "1", "Record Number: 1 of 12"));
     install.dir.Write("data/VARKPLAY.DAX", "");
     const long before = Sleeps(app.Pid());
     app.Send("]");
@@ -264,9 +242,7 @@ TEST(Signals, AKilledProgramLeavesOneLockWhichTheNextStartTakesOver) {
   EXPECT_LT(waited.count(), 10000);
   ASSERT_TRUE(InEditor(next, "Record Number: 1 of " + std::to_string(LongFileRecords)));
   EXPECT_EQ(Entries(install.data), Names{"VARKPLAY.DAT"});
-  next.Send("\x03");
-  EXPECT_EQ(next.WaitExit(), ExitStatus::Code(255));
-  EXPECT_TRUE(TerminalRestored(next));
+  EXPECT_TRUE(CtrlCEndsIt(next));
   EXPECT_EQ(install.dir.Read("data/VARKPLAY.DAT"), before);
 }
 
@@ -330,9 +306,7 @@ TEST(WriteFailures, EndWithTheRunTimeErrorAndLeaveTheFileAsItWas) {
         options.program = program;
       }
     });
-    ASSERT_TRUE(AtMenuPrompt(app));
-    app.Send("1");
-    ASSERT_TRUE(InEditor(app, "Record Number: 1 of 12"));
+    ASSERT_TRUE(EnterEditor(app, "1", "Record Number: 1 of 12"));
     if (c.readOnly) {
       ASSERT_EQ(::chmod(players.c_str(), 0444), 0);
     }

@@ -19,22 +19,6 @@ namespace zv::e2e {
 namespace {
 
 using SteadyClock = std::chrono::steady_clock;
-using Names = std::vector<std::string>;
-
-constexpr Milliseconds EditorEntry{12000};
-
-Names Entries(const std::string& dir) {
-  Names names;
-  for (const auto& entry : std::filesystem::directory_iterator(dir)) names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
-std::string FileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 // Ctrl+C in one of the program's fixed pauses ends it at once, not when the
 // pause is over.
 TEST(TerminalInput, CtrlCInsideAPauseEndsTheProgramAtOnce) {
@@ -164,9 +148,7 @@ TEST(TerminalInput, PastedTextAndMouseReportsNeverActAsKeys) {
   const std::string players = install.data + "/VARKPLAY.DAT";
   const std::string before = FileBytes(players);
   PtySession app = Start(install.dir);
-  ASSERT_TRUE(AtMenuPrompt(app));
-  app.Send("1");
-  ASSERT_TRUE(app.WaitForText("VARKPLAY.DAT Record Number: 1 of 12", EditorEntry)) << app.Dump();
+  ASSERT_TRUE(EnterEditor(app, "1", "VARKPLAY.DAT Record Number: 1 of 12"));
   // A paste and a mouse click at the editor's prompt do nothing.
   app.Send("\033[200~Q7\r\033[201~\033[M #&\033[<0;5;5M");
   app.Send("2");

@@ -13,7 +13,6 @@
 namespace zv::e2e {
 namespace {
 
-constexpr Milliseconds EditorEntry{12000};  // the menu's echo pause and the editor's 3 seconds
 constexpr Milliseconds CreditsShown{8000};  // the 2 seconds before the credits box
 
 // One program per terminal type, side by side: each spends most of its time

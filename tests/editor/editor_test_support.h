@@ -14,6 +14,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -148,6 +149,14 @@ struct EditorBench {
   }
   bool LockFileLeft() const { return FileExistsIn(dir, fileName.substr(0, fileName.size() - 1) + "X"); }
 
+  // The record the editor holds as shown.
+  const Record& Current() const {
+    if constexpr (std::is_same_v<Record, PlayerRecord>)
+      return db.CurrentPlayer;
+    else
+      return db.CurrentCorpse;
+  }
+
   std::string Row(int row) const { return vm.Row(row); }
   // A row of the screen as it stood at the pause of that number (from 0).
   std::string RowAtDelay(std::size_t delay, int row) const {
@@ -242,6 +251,42 @@ void ScriptSearch(EditorBench<Record>& bench, SearchWalk walkGiven) {
     bench.keys.Press(EnterKey);
   }
   bench.keys.Then([&bench] { EXPECT_FALSE(FindDialog(bench.vm.screen)) << "no more questions" << bench.Dump(); });
+}
+
+// A game node changes the shown record (record 2 of the file) after the screen
+// was drawn and before the command. What the command sets is written whatever
+// the copy read last held; what it does not set keeps the node's value.
+template <class Record>
+struct NodeChangeCase {
+  const char* name;
+  std::function<void(Record&)> node;      // what the node writes
+  std::function<void(KeyScript&)> keys;   // the command, no dialog left open; "Q" follows
+  std::function<void(Record&)> expected;  // applied to the record as the node left it
+  int row;
+  std::string rowText;                        // after the command: what the file now holds
+  std::function<void(Record&)> atStart = {};  // the record as read and shown, when not as given
+};
+
+// Runs the case's command in a Bench (PlayerBench, CorpseBench) on the records
+// and checks the file, the record shown, the row and the lock.
+template <class Bench, class Record>
+void ExpectNodeChange(const NodeChangeCase<Record>& c, std::vector<Record> records) {
+  if (c.atStart) c.atStart(records[1]);
+  Bench bench(1, records);
+  std::vector<Record> byNode = records;
+  c.node(byNode[1]);
+  bench.keys.Then([&] { bench.WriteFile(byNode); });
+  c.keys(bench.keys);
+  bench.keys.Then([&] { EXPECT_FALSE(FindDialog(bench.vm.screen)) << bench.Dump(); });
+  bench.keys.Type("Q");
+  ASSERT_TRUE(bench.Run()) << bench.Dump();
+
+  std::vector<Record> expected = byNode;
+  c.expected(expected[1]);
+  EXPECT_EQ(bench.Bytes(), BytesOf(expected));
+  EXPECT_EQ(bench.Current(), expected[1]) << "the record shown is the record in the file";
+  EXPECT_EQ(bench.Row(c.row), c.rowText) << bench.Dump();
+  EXPECT_FALSE(bench.LockFileLeft());
 }
 
 // Spans placed at columns, blanks between them: a golden row of a screen.

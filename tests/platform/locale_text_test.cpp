@@ -24,7 +24,7 @@ class InLocale : public ::testing::Test {
   std::string saved_ = std::setlocale(LC_ALL, nullptr);
 };
 
-struct Case {
+struct PathCase {
   std::string bytes;
   std::string screen;  // CP437
   std::string escaped;
@@ -32,7 +32,7 @@ struct Case {
 
 TEST_F(InLocale, PathsInUtf8) {
   Use("C.UTF-8");
-  const Case cases[] = {
+  const PathCase cases[] = {
       {"/srv/bbs/data/", "/srv/bbs/data/", "/srv/bbs/data/"},
       {"d\xc3\xa4t\xc3\xa4/", "d\x84t\x84/", "d\xc3\xa4t\xc3\xa4/"},                 // dätä
       {"/srv/s\xc3\xb8ren/\xe6\x97\xa5\xe6\x9c\xac", "/srv/s?ren/??", "/srv/s\xc3\xb8ren/\xe6\x97\xa5\xe6\x9c\xac"},
@@ -44,7 +44,7 @@ TEST_F(InLocale, PathsInUtf8) {
       {"cut \xe6\x97", "cut ??", "cut \\xe6\\x97"},                                       // cut off at the end
       {"tab\there\x7f", "tab?here?", "tab\\x09here\\x7f"},
   };
-  for (const Case& c : cases) {
+  for (const PathCase& c : cases) {
     SCOPED_TRACE(c.escaped);
     EXPECT_EQ(LocaleTextForScreen(c.bytes), c.screen);
     EXPECT_EQ(EscapeForTerminal(c.bytes), c.escaped);

@@ -38,7 +38,7 @@ struct NewDayCase {
 };
 
 const NewDayCase kNewDays[] = {
-    {"EveryFieldAboveZero", DemoPlayers()[5],
+    {"EveryFieldAboveZero", WithPoints(200, 4, 4200, {60, 25, 30, 5, 1, 2, 3, 4, 5}, 0),
      {{" Resetting invalid KARN Player # field to 160.", "The IGM will correct the field to its correct value when",
        "it runs its New Day Maintenance process."},
       {" Resetting the Visits field to 0."},

@@ -116,19 +116,8 @@ TEST(PlayerEdit, ARefusedNumberIsExplainedAndTheDialogStaysOpen) {
   EXPECT_EQ(bench.Bytes(), BytesOf(expected));
 }
 
-// A game node changes the shown record after the screen was drawn and
-// before the command. What the command sets is written whatever the copy
-// read last held; what it does not set keeps the node's value.
-struct NodeChangeCase {
-  const char* name;
-  std::function<void(PlayerRecord&)> atStart;   // the record as read and shown
-  std::function<void(PlayerRecord&)> node;      // what the node then writes
-  std::function<void(KeyScript&)> keys;         // the command; "Q" follows
-  std::function<void(PlayerRecord&)> expected;  // applied to the record as the node left it
-  int row;
-  std::string rowText;  // after the command: what the file now holds
-};
-
+// A game node changes the shown record after the screen was drawn and before
+// the command (ExpectNodeChange), here a calm player's.
 PlayerRecord CalmPlayer() {
   PlayerRecord r;
   r.RealName.SetText("Calm Player");
@@ -138,60 +127,48 @@ PlayerRecord CalmPlayer() {
   return r;
 }
 
-const NodeChangeCase kNodeChanges[] = {
-    {"NewDayOnWhatTheNodeWrote", [](PlayerRecord&) {},
+const NodeChangeCase<PlayerRecord> kNodeChanges[] = {
+    {"NewDayOnWhatTheNodeWrote",
      [](PlayerRecord& r) {
        r.KarnPlayerNumber = 200, r.AttacksToday = 3, r.RescuedByFairy = 1, r.KarnName.SetText("Renamed");
      },
      [](KeyScript& k) { k.Type("*").Press(EnterKey); },  // one advisory: the Visits shown
      [](PlayerRecord& r) { r.KarnPlayerNumber = 160, r.AttacksToday = 0, r.RescuedByFairy = 0, r.VisitsToday = 0; }, 6,
      RowText({{3, "(3) KARN Player #   : 160"}, {38, "(4) Visits Today : None"}})},
-    {"NewDayKeepsANodesNumberOf160OrLess", [](PlayerRecord& r) { r.KarnPlayerNumber = 200; },
+    {"NewDayKeepsANodesNumberOf160OrLess",
      [](PlayerRecord& r) { r.KarnPlayerNumber = 150, r.VisitsToday = 5, r.WisdomPoints = -4; },
      [](KeyScript& k) { k.Type("*").Press(EnterKey).Press(EnterKey); },  // number and Visits
      [](PlayerRecord& r) { r.VisitsToday = 0, r.WisdomPoints = 0; }, 6,
-     RowText({{3, "(3) KARN Player #   : 150"}, {38, "(4) Visits Today : None"}})},
-    {"ConfirmedNumberEqualToTheStaleOne", [](PlayerRecord&) {}, [](PlayerRecord& r) { r.VisitsToday = 4; },
+     RowText({{3, "(3) KARN Player #   : 150"}, {38, "(4) Visits Today : None"}}),
+     [](PlayerRecord& r) { r.KarnPlayerNumber = 200; }},
+    {"ConfirmedNumberEqualToTheStaleOne", [](PlayerRecord& r) { r.VisitsToday = 4; },
      [](KeyScript& k) { k.Type("4").Press(EnterKey); }, [](PlayerRecord& r) { r.VisitsToday = 3; }, 6,
      RowText({{3, "(3) KARN Player #   : 12"}, {38, "(4) Visits Today : 3"}})},
-    {"EscapeKeepsTheNodesValue", [](PlayerRecord&) {}, [](PlayerRecord& r) { r.VisitsToday = 4; },
+    {"EscapeKeepsTheNodesValue", [](PlayerRecord& r) { r.VisitsToday = 4; },
      [](KeyScript& k) { Backspaces(k.Type("4"), 1).Type("7").Press(EscapeKey); }, [](PlayerRecord&) {}, 6,
      RowText({{3, "(3) KARN Player #   : 12"}, {38, "(4) Visits Today : 4"}})},
-    {"UnchangedTextKeepsTheNodesBytes", [](PlayerRecord&) {},
+    {"UnchangedTextKeepsTheNodesBytes",
      [](PlayerRecord& r) { r.RealName.SetText(std::string(50, 'n')), r.RealName.length = 55; },
      [](KeyScript& k) { k.Type("1").Press(EnterKey); }, [](PlayerRecord&) {}, 4,
      RowText({{3, "(1) Real Name       : " + std::string(50, 'n')}})},
-    {"ToggleOfTheShownFlag", [](PlayerRecord&) {}, [](PlayerRecord& r) { r.VisitsToday = 9; },
-     [](KeyScript& k) { k.Type("E"); }, [](PlayerRecord& r) { r.RescuedByFairy = 1; }, 6,
+    {"ToggleOfTheShownFlag", [](PlayerRecord& r) { r.VisitsToday = 9; }, [](KeyScript& k) { k.Type("E"); },
+     [](PlayerRecord& r) { r.RescuedByFairy = 1; }, 6,
      RowText({{3, "(3) KARN Player #   : 12"}, {38, "(4) Visits Today : 9"}})},
 };
 
-class PlayerNodeChange : public ::testing::TestWithParam<NodeChangeCase> {};
+class PlayerNodeChange : public ::testing::TestWithParam<NodeChangeCase<PlayerRecord>> {};
 
 TEST_P(PlayerNodeChange, TheCommandSetsItsFieldsOnWhatTheFileHoldsAndNothingElse) {
-  const NodeChangeCase& c = GetParam();
   std::vector<PlayerRecord> players = DemoPlayers();
   players.resize(3);
   players[1] = CalmPlayer();
-  c.atStart(players[1]);
-  PlayerBench bench(1, players);
-  std::vector<PlayerRecord> byNode = players;
-  c.node(byNode[1]);
-  bench.keys.Then([&] { bench.WriteFile(byNode); });
-  c.keys(bench.keys);
-  bench.keys.Type("Q");
-  ASSERT_TRUE(bench.Run()) << bench.Dump();
-
-  std::vector<PlayerRecord> expected = byNode;
-  c.expected(expected[1]);
-  EXPECT_EQ(bench.Bytes(), BytesOf(expected));
-  EXPECT_EQ(bench.db.CurrentPlayer, expected[1]) << "the record shown is the record in the file";
-  EXPECT_EQ(bench.Row(c.row), c.rowText) << bench.Dump();
-  EXPECT_FALSE(bench.LockFileLeft());
+  ExpectNodeChange<PlayerBench>(GetParam(), players);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PlayerNodeChange, ::testing::ValuesIn(kNodeChanges),
-                         [](const ::testing::TestParamInfo<NodeChangeCase>& c) { return std::string(c.param.name); });
+                         [](const ::testing::TestParamInfo<NodeChangeCase<PlayerRecord>>& c) {
+                           return std::string(c.param.name);
+                         });
 
 struct DialogCase {
   char key;

@@ -13,11 +13,6 @@ using namespace test;
 constexpr std::uint8_t G = GreenAttr, LG = LightGreenAttr, C = LightCyanAttr, R = LightRedAttr,
                        M = LightMagentaAttr, Y = YellowAttr, W = WhiteAttr;
 
-std::vector<Span> operator+(std::vector<Span> a, const std::vector<Span>& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
-
 std::vector<Span> Label(const std::string& key, std::uint8_t keyAttr, const std::string& name,
                         std::uint8_t brackets = G) {
   return {{"(", brackets}, {key, keyAttr}, {") ", brackets}, {name, C}, {": ", W}};

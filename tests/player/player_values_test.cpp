@@ -4,6 +4,7 @@
 #include "editor/editor_test_support.h"
 #include "player/player_fields.h"
 #include "player/player_parts.h"
+#include "support/records.h"
 
 namespace zv {
 namespace {
@@ -53,7 +54,7 @@ TEST(PlayerValues, FollowEachFieldsRule) {
 }
 
 TEST(PlayerValues, ANameLongerThanItsFieldShowsWhatTheFieldHolds) {
-  PlayerRecord r = DemoPlayers()[7];
+  PlayerRecord r = test::PlayerWithOverlongName();
   ASSERT_EQ(r.RealName.length, 60);
   EXPECT_EQ(PlayerValueText(r, *FindPlayerField('1')), "`!" + std::string(reinterpret_cast<const char*>(r.RealName.chars.data()), 50));
 }

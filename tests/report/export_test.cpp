@@ -193,25 +193,43 @@ struct ExportCase {
   }
 };
 
-TEST(Export, PlayersAsJsonLinesReadBackAsTheRecords) {
-  ExportCase<PlayerRecord> c("VARKPLAY.DAT", Players());
-  c.ExpectJsonRoundTrip(ExportFile::Players);
+// Each file in each format reads back as the records it holds.
+struct RoundTrip {
+  const char* name;
+  ExportFile file;
+  ExportFormat format;
+};
+
+const RoundTrip kRoundTrips[] = {
+    {"PlayersAsJsonLines", ExportFile::Players, ExportFormat::JsonLines},
+    {"PlayersAsCsv", ExportFile::Players, ExportFormat::Csv},
+    {"CorpsesAsJsonLines", ExportFile::Corpses, ExportFormat::JsonLines},
+    {"CorpsesAsCsv", ExportFile::Corpses, ExportFormat::Csv},
+};
+
+void PrintTo(const RoundTrip& c, std::ostream* os) { *os << c.name; }
+
+class ExportRoundTrip : public ::testing::TestWithParam<RoundTrip> {
+ protected:
+  template <class Record>
+  static void Expect(ExportCase<Record>&& c, const RoundTrip& trip) {
+    if (trip.format == ExportFormat::JsonLines)
+      c.ExpectJsonRoundTrip(trip.file);
+    else
+      c.ExpectCsvRoundTrip(trip.file);
+  }
+};
+
+TEST_P(ExportRoundTrip, ReadsBackAsTheRecords) {
+  const RoundTrip& trip = GetParam();
+  if (trip.file == ExportFile::Players)
+    Expect(ExportCase<PlayerRecord>("VARKPLAY.DAT", Players()), trip);
+  else
+    Expect(ExportCase<CorpseRecord>("VARKCORP.DAT", Corpses()), trip);
 }
 
-TEST(Export, PlayersAsCsvReadBackAsTheRecords) {
-  ExportCase<PlayerRecord> c("VARKPLAY.DAT", Players());
-  c.ExpectCsvRoundTrip(ExportFile::Players);
-}
-
-TEST(Export, CorpsesAsJsonLinesReadBackAsTheRecords) {
-  ExportCase<CorpseRecord> c("VARKCORP.DAT", Corpses());
-  c.ExpectJsonRoundTrip(ExportFile::Corpses);
-}
-
-TEST(Export, CorpsesAsCsvReadBackAsTheRecords) {
-  ExportCase<CorpseRecord> c("VARKCORP.DAT", Corpses());
-  c.ExpectCsvRoundTrip(ExportFile::Corpses);
-}
+INSTANTIATE_TEST_SUITE_P(Files, ExportRoundTrip, ::testing::ValuesIn(kRoundTrips),
+                         [](const ::testing::TestParamInfo<RoundTrip>& each) { return std::string(each.param.name); });
 
 TEST(Export, NumbersAreJsonNumbersAndTheFairyFlagABoolean) {
   ExportCase<PlayerRecord> c("VARKPLAY.DAT", Players());

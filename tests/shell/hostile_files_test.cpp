@@ -33,12 +33,12 @@ const EditorCase kPlayers{"Players", "1", "VARKPLAY.DAT", PlayerRecord::Size, "V
 const EditorCase kCorpses{"Corpses", "2", "VARKCORP.DAT", CorpseRecord::Size, "VARKCORP.DAX"};
 
 // A data directory named in ZEROVIRO.CFG, and the program run on it.
-struct Installation {
+struct VmInstallation {
   TempDir dir;
   VirtualMachine vm;
   KeyScript keys;
   Machine machine{vm.screen, keys, vm.clock};
-  Installation() { dir.Write("ZEROVIRO.CFG", dir.path() + "/\r\n"); }
+  VmInstallation() { dir.Write("ZEROVIRO.CFG", dir.path() + "/\r\n"); }
 
   // The exit code, or -1 when the keys ran out first.
   int Run() {
@@ -106,7 +106,7 @@ TEST_P(ShortFile, WithoutAWholeRecordIsNotedAndLeftAsItIs) {
   const EditorCase& e = GetParam();
   for (std::size_t size : {std::size_t{1}, e.recordSize - 1}) {
     SCOPED_TRACE(size);
-    Installation install;
+    VmInstallation install;
     const std::string bytes(size, '\xEE');
     install.dir.Write(e.fileName, bytes);
     install.keys.Type(e.option);
@@ -140,7 +140,7 @@ TEST_P(LongFile, EveryCountedRecordIsReachedAndOnlyTheEditedOneIsWritten) {
   };
   for (Size size : {Size{65535, 0}, Size{65536, 0}, Size{70000, 5}}) {
     SCOPED_TRACE(size.records);
-    Installation install;
+    VmInstallation install;
     std::map<std::uint64_t, std::string> placed = {
         {0, NamedRecord(e, "First of all", "First")},
         {1, NamedRecord(e, "Second", "Second")},
@@ -203,7 +203,7 @@ TEST(OverlongNames, PlayerNamesShowWhatTheFieldsHoldAndGoBackUnchangedUnlessEdit
   other.RealName.SetText("Neighbour");
   const std::string file = Bytes(r) + Bytes(other);
 
-  Installation install;
+  VmInstallation install;
   install.dir.Write("VARKPLAY.DAT", file);
   install.keys.Type("1");
   install.keys.Then([&] {
@@ -247,7 +247,7 @@ TEST(OverlongNames, CorpseNamesShowWhatTheFieldsHoldAndGoBackUnchangedUnlessEdit
   r.Desecrations = 4;
   const std::string file = Bytes(r) + Bytes(CorpseRecord{});
 
-  Installation install;
+  VmInstallation install;
   install.dir.Write("VARKCORP.DAT", file);
   install.keys.Type("2");
   install.keys.Then([&] {
@@ -291,7 +291,7 @@ TEST(NotAFile, EndsWithTheRunTimeErrorAndLeavesNoLock) {
   for (const EditorCase& e : {kPlayers, kCorpses})
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(e.fileName) + " is " + c.what);
-      Installation install;
+      VmInstallation install;
       const std::string path = install.dir / e.fileName;
       ASSERT_NO_FATAL_FAILURE(c.make(path));
       install.keys.Type(e.option);

@@ -14,6 +14,7 @@
 #include "data/demo_data.h"
 #include "shell/command_line.h"
 #include "shell/shell.h"
+#include "shell_test_support.h"
 #include "support/temp_dir.h"
 
 namespace zv {
@@ -38,16 +39,7 @@ Outcome RunReport(const Arguments& arguments, const std::string& programDir = "/
   return o;
 }
 
-// A current directory whose ZEROVIRO.CFG names the data directory `data`.
-struct Installation {
-  TempDir dir;
-  std::string data = dir / "data";
-  ScopedChdir here{dir.path()};
-  explicit Installation(const std::string& configLine = "") {
-    mkdir(data.c_str(), 0755);
-    dir.Write("ZEROVIRO.CFG", (configLine.empty() ? data + "/" : configLine) + "\r\n");
-  }
-};
+using test::Installation;
 
 TEST(ReportMode, OtherCommandLinesAreLeftToTheEditor) {
   for (const Arguments& arguments : {Arguments{}, Arguments{"/DEBUG", "--check"}, Arguments{"x", "--export"},

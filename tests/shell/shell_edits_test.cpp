@@ -11,6 +11,7 @@
 #include "data/demo_data.h"
 #include "data/player_record.h"
 #include "shell/shell.h"
+#include "shell_test_support.h"
 #include "support/temp_dir.h"
 
 namespace zv {
@@ -20,19 +21,7 @@ using test::ScopedChdir;
 using test::TempDir;
 using Arguments = std::vector<std::string>;
 
-// A current directory whose ZEROVIRO.CFG names the data directory `data`,
-// which holds the players and corpses below.
-struct Installation {
-  TempDir dir;
-  std::string data = dir / "data";
-  ScopedChdir here{dir.path()};
-  Installation() {
-    mkdir(data.c_str(), 0755);
-    dir.Write("ZEROVIRO.CFG", data + "/\r\n");
-  }
-  std::string Players() const { return dir.Read("data/VARKPLAY.DAT"); }
-  std::string Corpses() const { return dir.Read("data/VARKCORP.DAT"); }
-};
+using test::Installation;  // its data directory holds the players and corpses below
 
 std::vector<PlayerRecord> ThreePlayers() {
   std::vector<PlayerRecord> players(3);
@@ -86,7 +75,7 @@ std::string Patched(std::string file, const std::vector<Patch>& patches) {
   return file;
 }
 
-struct Case {
+struct ShellEditCase {
   const char* what;
   Arguments arguments;
   int code;
@@ -96,7 +85,7 @@ struct Case {
 
 // Record 2 of VARKPLAY.DAT starts at byte 97, record 1 of VARKCORP.DAT at 0.
 // clang-format off
-const std::vector<Case> kCases = {
+const std::vector<ShellEditCase> kShellEdits = {
     // Each kind of field, and the bounds of the dialogs' ranges.
     {"a 32-bit number", {"--set", "players", "2", "wisdom_points=5000"}, 0,
      "VARKPLAY.DAT record 2 wisdom_points: 1000 -> 5000\n", "", {{97 + 74, B("\x88\x13\0\0")}}},
@@ -218,12 +207,12 @@ const std::vector<Case> kCases = {
 };
 // clang-format on
 
-void PrintTo(const Case& c, std::ostream* out) { *out << c.what; }
+void PrintTo(const ShellEditCase& c, std::ostream* out) { *out << c.what; }
 
-class ShellEdits : public ::testing::TestWithParam<Case> {};
+class ShellEdits : public ::testing::TestWithParam<ShellEditCase> {};
 
 TEST_P(ShellEdits, PrintWhatChangedAndWriteOnlyThoseBytes) {
-  const Case& c = GetParam();
+  const ShellEditCase& c = GetParam();
   Installation install;
   WritePlayerFile(install.data + "/VARKPLAY.DAT", ThreePlayers());
   WriteCorpseFile(install.data + "/VARKCORP.DAT", TwoCorpses());
@@ -240,8 +229,8 @@ TEST_P(ShellEdits, PrintWhatChangedAndWriteOnlyThoseBytes) {
   EXPECT_FALSE(test::FileExistsIn(install.dir, "data/VARKCORP.DAX"));
 }
 
-std::string CaseName(const ::testing::TestParamInfo<Case>& info) { return std::to_string(info.index); }
-INSTANTIATE_TEST_SUITE_P(Cases, ShellEdits, ::testing::ValuesIn(kCases), CaseName);
+std::string CaseName(const ::testing::TestParamInfo<ShellEditCase>& info) { return std::to_string(info.index); }
+INSTANTIATE_TEST_SUITE_P(Cases, ShellEdits, ::testing::ValuesIn(kShellEdits), CaseName);
 
 // The game writes VARKCORP.DAT at the first desecration: before it there is
 // no corpse to set, and the file is not made.

@@ -36,6 +36,12 @@ struct Span {
   std::uint8_t attr;
 };
 
+// One golden row's spans after another's.
+inline std::vector<Span> operator+(std::vector<Span> a, const std::vector<Span>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
 // Whether row holds exactly these spans from startColumn on, with nothing but
 // blanks before and after them. Blanks are compared by background only, since
 // their foreground cannot be seen.

@@ -22,7 +22,7 @@ std::vector<int> Join(std::vector<int> a, const std::vector<int>& b) {
   return a;
 }
 
-struct Case {
+struct ScreenCase {
   const char* name;
   // One letter a row, from row 1: "." blank, "x" text, "b" blanks on blue,
   // "y" blanks in a yellow foreground (which shows nothing), "s" a dialog's
@@ -34,7 +34,7 @@ struct Case {
 };
 
 // clang-format off
-const Case kCases[] = {
+const ScreenCase kCases[] = {
     {"EmptyScreenShowsTheTop",             std::string(25, '.'),                           24, Range(1, 24)},
     {"TextEndingAtTheLastRowShownIsStill", std::string(24, 'x') + ".",                     24, Range(1, 24)},
     {"TextOnRow25LeavesOutTheLowestBlank", std::string(19, 'x') + "....." + "x",           24, Join(Range(1, 23), {25})},
@@ -53,7 +53,7 @@ const Case kCases[] = {
 };
 // clang-format on
 
-void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ScreenCase& c, std::ostream* os) { *os << c.name; }
 
 Screen Build(const std::string& rows) {
   Screen screen;
@@ -84,17 +84,17 @@ Screen Build(const std::string& rows) {
   return screen;
 }
 
-class ShownRowsTable : public ::testing::TestWithParam<Case> {};
+class ShownRowsTable : public ::testing::TestWithParam<ScreenCase> {};
 
 TEST_P(ShownRowsTable, ShowsWhatA25RowTerminalWouldLeavingOutAsLittleAsItCan) {
-  const Case& c = GetParam();
+  const ScreenCase& c = GetParam();
   ASSERT_EQ(c.rows.size(), 25u);
   std::vector<int> shown = ShownRows(Build(c.rows), c.terminalRows);
   EXPECT_EQ(shown, c.shown);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ShownRowsTable, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<Case>& each) { return std::string(each.param.name); });
+                         [](const ::testing::TestParamInfo<ScreenCase>& each) { return std::string(each.param.name); });
 
 TEST(ShownRows, GoesBackToTheTopOnceTheRowBelowIsGone) {
   Screen screen;
