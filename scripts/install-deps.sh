@@ -2,9 +2,10 @@
 # Installs the Debian packages ZEROVIRO builds and tests with, when any is missing.
 set -euo pipefail
 # locales: localedef makes the Latin-1 locale a terminal test runs in.
-# dpkg-dev: dpkg-shlibdeps names the Debian package's dependencies.
+# dpkg-dev, file: dpkg-shlibdeps names the Debian package's dependencies; CPack
+# runs file to find the programs to ask it about.
 packages=(g++ cmake ninja-build pkg-config ccache libncurses-dev libgtest-dev libvterm-dev nlohmann-json3-dev
-          locales nasm dosbox dpkg-dev "$@")
+          locales nasm dosbox dpkg-dev file "$@")
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
