@@ -66,7 +66,10 @@ class BusyNotice {
     observer_->BusyBegins(dataFileName);
     shown_ = true;
   }
+  // No lock of this program is held in these pauses: a stop acts in them
+  // (the editor's Ctrl+Z in the busy notice, kill -TSTP in the shell modes).
   void Pause(Clock& clock, std::uint32_t ms) {
+    StopsLetThrough stops;
     if (shown_)
       observer_->BusyPause(ms);
     else

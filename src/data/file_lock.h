@@ -100,7 +100,8 @@ struct LockWait {
 };
 
 // Waits while a lock file stands for the data file, looking every LockPollMs
-// (clock.Sleep: neither Ctrl+C nor a suspension acts in these pauses). A
+// (clock.Sleep: no key is read in these pauses, and a stop signal acts in
+// them, since no lock of this program is held). A
 // lock file that stays the same file for LockTimeoutMs is taken for a
 // leftover: it is removed (never following a link) and counted in
 // *takeovers. A lock that keeps being removed and made again belongs to a

@@ -30,13 +30,27 @@ void ThrowIfTerminating();
 // kill, SIGTTIN, SIGTTOU) are held back; one that came meanwhile takes effect
 // when the last of them ends. A process stopped while it holds a lock file
 // would have the lock taken over by a game node after 3 s, and once resumed
-// would remove the node's lock as its own.
+// would write while the node holds it.
 class StopsHeldBack {
  public:
   StopsHeldBack() noexcept;
   ~StopsHeldBack();
   StopsHeldBack(const StopsHeldBack&) = delete;
   StopsHeldBack& operator=(const StopsHeldBack&) = delete;
+
+ private:
+  sigset_t previous_;
+};
+
+// While one lives, stops act again, one held back meanwhile at once: for the
+// pauses of a wait for a lock, where this program holds none yet, since that
+// wait can last as long as game nodes keep the file busy.
+class StopsLetThrough {
+ public:
+  StopsLetThrough() noexcept;
+  ~StopsLetThrough();
+  StopsLetThrough(const StopsLetThrough&) = delete;
+  StopsLetThrough& operator=(const StopsLetThrough&) = delete;
 
  private:
   sigset_t previous_;

@@ -62,7 +62,8 @@ Refusals SetFields(Database& db, ExportFile file, std::uint64_t record, const st
 // of up to 1,024 (one record: a run of one), each run read and written in
 // one lock hold; the lines of a run go out, flushed, once its
 // hold has ended, so those printed are always those of the records written.
-// A terminating signal ends it between two holds (zv::Terminated). With
+// A terminating signal ends it between two holds, or in a hold's wait
+// before its run is read (zv::Terminated). With
 // dryRun the lines say what would change, and nothing is written.
 Refusals NewDay(Database& db, std::uint64_t record, bool dryRun, std::ostream& out);
 

@@ -50,9 +50,11 @@ void NoteTerminatingSignals() {
   for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaction(signal, &action, nullptr);
 }
 
-// Real time for the shell modes. Nothing is held while the lock wait pauses,
-// so a terminating signal ends the program there at once rather than after
-// the wait.
+// Real time for the shell modes. Its pauses come in the wait for a lock, where
+// none is held, and in a write's wait for the directory to be quiet, before
+// the record is read: either way nothing is written yet, so a terminating
+// signal ends the program there at once (unwinding removes a lock of its
+// own) rather than after the wait.
 class ShellClock : public zv::SteadyClock {
  public:
   void Sleep(std::uint32_t ms) override {

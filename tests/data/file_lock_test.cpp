@@ -3,6 +3,7 @@
 // wait in real time.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -285,6 +286,46 @@ TEST(FileLock, ALockRemovedAndMadeAgainEveryFewMsForFiveSecondsIsNeverTakenOver)
   EXPECT_EQ(observer.ended, 1);
   EXPECT_EQ(observer.pauses, static_cast<int>((clock.NowMs() - observer.beganAt) / LockPollMs));
   EXPECT_EQ(lock.FileName(), lockPath);
+}
+
+bool StopsAreHeldBack() {
+  sigset_t mask;
+  sigprocmask(SIG_BLOCK, nullptr, &mask);
+  return sigismember(&mask, SIGTSTP) == 1;
+}
+
+// A hold keeps stops back from its start, but the pauses of its wait for the
+// lock hold no lock of ours and can last as long as the nodes keep the file
+// busy: a stop acts there, before the notice and during it.
+TEST(FileLock, StopsActInTheWaitsPausesAndAreHeldBackAgainOnceTheLockIsTaken) {
+  TempDir dir;
+  const std::string lockPath = dir / "VARKPLAY.DAX";
+  dir.Write("VARKPLAY.DAX", "");
+  FakeClock clock;
+  const std::uint64_t start = clock.NowMs();
+  int pauses = 0, pausesHeldBack = 0;
+  clock.onSleep = [&](std::uint64_t now) {
+    ++pauses;
+    if (StopsAreHeldBack()) ++pausesHeldBack;
+    if (now - start >= LockBusyNoticeMs + 100) {
+      ::unlink(lockPath.c_str());
+      return;
+    }
+    if (now % 10 != 0) return;
+    const int old = ::open(lockPath.c_str(), O_RDONLY);  // see above: no inode reused
+    ::unlink(lockPath.c_str());
+    ::close(::open(lockPath.c_str(), O_CREAT | O_EXCL | O_WRONLY, 0666));
+    ::close(old);
+  };
+  ObserverLog observer(clock);
+  StopsHeldBack hold;
+  ASSERT_TRUE(StopsAreHeldBack());
+  FileLock lock = AcquireFileLock({clock, nullptr, &observer}, Player(dir));
+  EXPECT_TRUE(StopsAreHeldBack());
+  EXPECT_GT(observer.pauses, 0);
+  EXPECT_GT(pauses, observer.pauses);
+  EXPECT_EQ(pausesHeldBack, 0);
+  ReleaseFileLock(lock);
 }
 
 TEST(FileLock, ALiveNodeRetakingItsLockForFiveSecondsInRealTimeLosesItNever) {
