@@ -88,6 +88,7 @@ printf 'a\0b\tc\x1b[2J\r\n' | seed config_file control_bytes
 { printf '/'; repeat 254 d; printf '\r\n'; } | seed config_file length_255
 { printf '/'; repeat 253 d; printf '/\r\n'; } | seed config_file length_255_ends_in_slash
 { printf '/'; repeat 255 d; printf '\r\n'; } | seed config_file length_256
+{ printf '/'; repeat 298 d; printf '/\r\n'; } | seed config_file length_300_ends_in_slash
 { repeat 300 e; } | seed config_file length_300_no_line_end
 { repeat 256 f; printf '\n/x\n'; } | seed config_file line_end_after_first_chunk
 printf '\xef\xbb\xbf/home/bbs/vark/\r\n' | seed config_file byte_order_mark

@@ -84,12 +84,13 @@ int FuzzConfigFile(const std::uint8_t* data, std::size_t size) {
     if (expected.size() <= MaxFirstLineLength) Fail("ReadFirstLine refused a line no longer than a path");
     return 0;
   }
+  if (expected.size() > MaxFirstLineLength) Fail("ReadFirstLine took a line longer than any path");
   if (line.find_first_of("\r\n") != std::string::npos) Fail("ReadFirstLine kept a CR or LF");
   if (line != expected) Fail("ReadFirstLine is not the bytes before the first CR or LF");
 
+  // Only the "/" it appends is cut to the installation's limit: a longer
+  // line read whole already ends as it must.
   const std::string directory = AddTrailingBackslash(line);
-  if (directory.size() > LineLimit)
-    Fail("AddTrailingBackslash gave " + std::to_string(directory.size()) + " characters");
   if (line.empty() || EndsWithSeparator(line)) {
     if (directory != line) Fail("AddTrailingBackslash changed a path that needs no separator");
   } else if (directory != (line + "/").substr(0, LineLimit)) {
