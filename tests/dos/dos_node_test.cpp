@@ -451,9 +451,7 @@ TEST_P(DosNode, EditsAndNodeIncrementsSurviveEachOther) {
                                      "d:\\DOSNODE.COM 0 " + std::to_string(c.nodeCounter) + " " +
                                          std::to_string(c.closeDelayMs) + " " + std::to_string(pauseMs),
                                      "exit"});
-  ASSERT_TRUE(app.WaitFor([&] { return app.ContainsText("VARKPLAY.DAT Record Number: 1 of 12"); },
-                          Milliseconds{10000}))
-      << app.Dump();
+  ASSERT_TRUE(InEditor(app, "VARKPLAY.DAT Record Number: 1 of 12"));
   ASSERT_TRUE(app.WaitFor([&] { return watch.LockSeen() || !dosbox.Running(); }, Milliseconds{20000}))
       << "the node did not start\n"
       << install.dir.Read("dosbox.log");
@@ -569,7 +567,9 @@ TEST_P(DosNode, EditsAndNodeIncrementsSurviveEachOther) {
   const std::vector<DirectoryWatch::Event> events = watch.Events();
   const auto shared = std::count_if(events.begin(), events.end(),
                                     [](const auto& e) { return e.kind == DirectoryWatch::Kind::LockTruncated; });
-  EXPECT_LE(Reported(report, "stolen"), shared) << "the node's lock was removed while it held it";
+  const int stolen = Reported(report, "stolen");
+  ASSERT_GE(stolen, 0) << report;
+  EXPECT_LE(stolen, shared) << "the node's lock was removed while it held it";
   EXPECT_EQ(Reported(report, "takeovers"), 0);
 
   ASSERT_EQ(after.size(), before.size());

@@ -18,7 +18,6 @@
 #include <csignal>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
@@ -75,11 +74,6 @@ int WaitFor(pid_t pid) {
   int status = 0;
   ::waitpid(pid, &status, 0);
   return status;
-}
-
-std::string Read(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(file), {});
 }
 
 // A player file of 65,535 records: its export takes the lock 256 times.
@@ -210,13 +204,14 @@ TEST(ShellModes, ASignalDuringNewDayForAllLeavesTheLinesOfExactlyTheRecordsWritt
   for (int signal : {SIGINT, SIGTERM, SIGQUIT}) {
     SCOPED_TRACE(strsignal(signal));
     WritePlayerFile(file, std::vector<PlayerRecord>(65535, ToldApartByNewDay()));
-    const std::string before = Read(file);
+    const std::string before = FileBytes(file);
     ::unlink(out.c_str());
     pid_t pid = Spawn({.directory = install.dir.path(), .arguments = {"--new-day", "all"}, .out = out});
     const auto deadline = Clock::now() + std::chrono::seconds(20);
     int status = 0;
     while (!Printed(out) && Clock::now() < deadline) {
       ASSERT_NE(::waitpid(pid, &status, WNOHANG), pid) << "it ended before it printed a line";
+      sched_yield();  // the program's core is the other one
     }
     ::kill(pid, SIGSTOP);
     ASSERT_EQ(::waitpid(pid, &status, WUNTRACED), pid);
@@ -229,7 +224,7 @@ TEST(ShellModes, ASignalDuringNewDayForAllLeavesTheLinesOfExactlyTheRecordsWritt
     EXPECT_FALSE(WCOREDUMP(status));
     EXPECT_FALSE(EntryExists(lock)) << "its lock file was left";
 
-    const std::string lines = Read(out);
+    const std::string lines = FileBytes(out);
     const std::size_t written = static_cast<std::size_t>(std::count(lines.begin(), lines.end(), '\n')) / 2;
     EXPECT_GT(written, 0u);
     EXPECT_LT(written, 65535u) << "not interrupted half-way";
@@ -241,8 +236,8 @@ TEST(ShellModes, ASignalDuringNewDayForAllLeavesTheLinesOfExactlyTheRecordsWritt
     std::vector<PlayerRecord> expected(65535, ToldApartByNewDay());
     std::fill_n(expected.begin(), written, reset);
     WritePlayerFile(install.data + "/EXPECTED.DAT", expected);
-    EXPECT_TRUE(Read(file) == Read(install.data + "/EXPECTED.DAT")) << "the file differs from what the lines say";
-    EXPECT_NE(Read(file), before);
+    EXPECT_TRUE(FileBytes(file) == FileBytes(install.data + "/EXPECTED.DAT")) << "the file differs from what the lines say";
+    EXPECT_NE(FileBytes(file), before);
   }
 }
 
@@ -290,7 +285,7 @@ TEST(ShellModes, AStopWhileTheLockIsHeldTakesEffectOnceItIsReleased) {
     if (!ended) status = WaitFor(pid);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 1);
-    EXPECT_NE(Read(out).find("VARKPLAY.DAT record 65536 to 1000000: past record 65535, which the editor cannot "
+    EXPECT_NE(FileBytes(out).find("VARKPLAY.DAT record 65536 to 1000000: past record 65535, which the editor cannot "
                              "reach\n"),
               std::string::npos)
         << "every record read";
@@ -335,7 +330,7 @@ TEST(ShellModes, AnAccountThatMayOnlyReadTheFilesChecksThem) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     SharedInstallation shared(c.dataDirectory);
-    const std::string before = Read(shared.install.data + "/VARKPLAY.DAT");
+    const std::string before = FileBytes(shared.install.data + "/VARKPLAY.DAT");
     const std::string out = shared.install.dir / "out", err = shared.install.dir / "err";
     pid_t pid = Spawn({.directory = shared.install.dir.path(),
                        .arguments = {"--check"},
@@ -345,14 +340,14 @@ TEST(ShellModes, AnAccountThatMayOnlyReadTheFilesChecksThem) {
                        .user = 65534});
     const int status = WaitFor(pid);
     ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), c.code) << Read(err);
+    EXPECT_EQ(WEXITSTATUS(status), c.code) << FileBytes(err);
     std::string expected = c.err;
     for (std::size_t at; (at = expected.find('@')) != std::string::npos;) expected.replace(at, 1, shared.install.data);
-    EXPECT_EQ(Read(err), expected);
+    EXPECT_EQ(FileBytes(err), expected);
     if (c.code == 1) {
-      EXPECT_NE(Read(out).find("Checked VARKPLAY.DAT (12 records) and VARKCORP.DAT (6 records)"), std::string::npos);
+      EXPECT_NE(FileBytes(out).find("Checked VARKPLAY.DAT (12 records) and VARKCORP.DAT (6 records)"), std::string::npos);
     }
-    EXPECT_EQ(Read(shared.install.data + "/VARKPLAY.DAT"), before);
+    EXPECT_EQ(FileBytes(shared.install.data + "/VARKPLAY.DAT"), before);
     EXPECT_FALSE(EntryExists(shared.install.data + "/VARKPLAY.DAX"));
     EXPECT_FALSE(EntryExists(shared.install.data + "/VARKCORP.DAX"));
   }
@@ -382,11 +377,11 @@ TEST(ShellModes, OnAReadOnlyMountTheFilesAreReadWithoutTheLock) {
   if (WEXITSTATUS(status) == CannotSetUp) GTEST_SKIP() << "no mount namespace here";
   // Waited for, the snapshot's lock would have been taken over, and its
   // removal refused: run-time error 5.
-  EXPECT_EQ(WEXITSTATUS(status), 1) << Read(err);
-  EXPECT_EQ(Read(err), "zeroviro: the data directory " + data +
+  EXPECT_EQ(WEXITSTATUS(status), 1) << FileBytes(err);
+  EXPECT_EQ(FileBytes(err), "zeroviro: the data directory " + data +
                            "/ is on a read-only file system, where nobody writes and no lock file can be made: read "
                            "without the lock\n");
-  EXPECT_NE(Read(out).find("Checked VARKPLAY.DAT (12 records) and VARKCORP.DAT (6 records)"), std::string::npos);
+  EXPECT_NE(FileBytes(out).find("Checked VARKPLAY.DAT (12 records) and VARKCORP.DAT (6 records)"), std::string::npos);
 }
 
 }  // namespace

@@ -25,10 +25,8 @@ const std::string kNewDayNotice = "      Running \"Do New Day for Player\" proce
 
 // Into the player editor, at the second record of the demo data.
 ::testing::AssertionResult AtSecondPlayer(PtySession& app) {
-  if (!AtMenuPrompt(app)) return AtMenuPrompt(app);
-  app.Send("1");
-  if (!app.WaitForText("VARKPLAY.DAT Record Number: 1 of 12", Milliseconds{10000}))
-    return ::testing::AssertionFailure() << "no player editor\n" << app.Dump();
+  if (::testing::AssertionResult entered = EnterEditor(app, "1", "VARKPLAY.DAT Record Number: 1 of 12"); !entered)
+    return entered;
   app.Send("]");
   if (!app.WaitForText("VARKPLAY.DAT Record Number: 2 of 12"))
     return ::testing::AssertionFailure() << "no second record\n" << app.Dump();

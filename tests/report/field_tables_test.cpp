@@ -209,16 +209,17 @@ TEST(ManualCharacters, EachByteThatBecomesAGlyphInsteadOfAControlCharacterIsList
   const std::string manual = Manual();
   EXPECT_EQ(Cp437ToUnicode(0x00), U' ');
   EXPECT_NE(manual.find("0x00 becomes a blank\n(U+0020)"), std::string::npos);
-  int listed = 1;
   for (int byte = 1; byte < 0x80; ++byte) {
     if (byte >= 0x20 && byte != 0x7F) continue;
     const auto glyph = static_cast<unsigned>(Cp437ToUnicode(static_cast<std::uint8_t>(byte)));
     char entry[48];
     std::snprintf(entry, sizeof entry, "0x%02X U+%04X \\[u%04X]", static_cast<unsigned>(byte), glyph, glyph);
     EXPECT_NE(manual.find(entry), std::string::npos) << entry;
-    ++listed;
   }
-  EXPECT_EQ(listed, 33);
+  // ... and no other byte: 0x00 and the 32 glyphs.
+  std::size_t glyphs = 0;
+  for (std::size_t at = manual.find(" \\[u"); at != std::string::npos; at = manual.find(" \\[u", at + 1)) ++glyphs;
+  EXPECT_EQ(1 + glyphs, 33u);
   EXPECT_NE(manual.find("in 33 byte values"), std::string::npos);
 }
 
