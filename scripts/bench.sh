@@ -6,6 +6,7 @@
 # lock hold), peak memory of an editing session.
 #
 #   scripts/bench.sh [start-up runs]   (41 when not given)
+#   scripts/bench.sh search|terminals|shell-edits   (those figures alone)
 #
 # Exit code 0 when every goal is met, 1 when one is missed.
 set -euo pipefail
