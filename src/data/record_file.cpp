@@ -89,7 +89,8 @@ FieldSet ChangedFields(const RecordFileFormat& format, std::span<const std::uint
   return changed;
 }
 
-FieldSet AllFields(const RecordFileFormat& format) { return FieldBit(format.fields.size()) - 1; }
+// Shifted in two steps: a shift by the set's full width (32 fields) is undefined.
+FieldSet AllFields(const RecordFileFormat& format) { return (FieldBit(format.fields.size() - 1) << 1) - 1; }
 
 // A run of adjacent fields to write: bytes [from, to) of the record.
 struct ByteRun {
