@@ -12,11 +12,13 @@
 #include <vector>
 
 #include "console/utilities.h"
+#include "corpse/corpse_editor.h"
 #include "corpse/corpse_fields.h"
 #include "data/file_lock.h"
 #include "data/runtime_error.h"
 #include "platform/cp437.h"
 #include "platform/interrupts.h"
+#include "player/player_editor.h"
 #include "player/player_fields.h"
 #include "report/report.h"
 
@@ -25,35 +27,26 @@ namespace {
 
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
-// What the edits need of one record file and its editor.
+// What the edits need of one record file besides its editor's operations.
 template <class Record, class Row, std::size_t N>
 struct EditedFile {
-  const char* name;  // "VARKPLAY.DAT", as the lines name it
+  const Editor& editor;
   const std::array<Row, N>& table;
   Record Database::*current;
-  std::uint16_t Database::*index;
   Record Database::*beforeWrite;
   CommandFields<Record> Database::*command;
-  bool (*readCurrent)(Database&);
-  bool (*writeCurrent)(Database&);
-  std::uint16_t (*count)(Database&);
-  std::string (*resolve)(const std::string& databasePath);
   // Whether a missing file is one without records yet, rather than the
   // run-time error it is in the editors.
   bool missingIsEmpty;
 };
 
-// clang-format off
 const EditedFile<PlayerRecord, PlayerField, PlayerFieldCount> Players{
-    "VARKPLAY.DAT", PlayerFieldTable, &Database::CurrentPlayer, &Database::CurrentPlayerIndex,
-    &Database::PlayerBeforeWrite, &Database::PlayerCommand, ReadCurrentPlayer, WriteCurrentPlayer, CountPlayers,
-    ResolvePlayerFileName, false};
+    PlayerEditor, PlayerFieldTable, &Database::CurrentPlayer, &Database::PlayerBeforeWrite, &Database::PlayerCommand,
+    false};
 // The game writes VARKCORP.DAT at the first desecration.
 const EditedFile<CorpseRecord, CorpseField, CorpseFieldCount> Corpses{
-    "VARKCORP.DAT", CorpseFieldTable, &Database::CurrentCorpse, &Database::CurrentCorpseIndex,
-    &Database::CorpseBeforeWrite, &Database::CorpseCommand, ReadCurrentCorpse, WriteCurrentCorpse, CountCorpses,
-    ResolveCorpseFileName, true};
-// clang-format on
+    CorpseEditor, CorpseFieldTable, &Database::CurrentCorpse, &Database::CorpseBeforeWrite, &Database::CorpseCommand,
+    true};
 
 // A field's value as the export gives it: a name (as stored) as a JSON
 // string of UTF-8, which holds no control character; a number in decimal; a
@@ -111,14 +104,14 @@ std::string NotThere(const char* fileName, std::uint64_t record, std::uint16_t c
 // into the current record.
 template <class Record, class Row, std::size_t N>
 std::optional<std::string> ReadForEdit(Database& db, const EditedFile<Record, Row, N>& f, std::uint64_t record) {
-  if (std::optional<std::string> beyond = BeyondReach(f.name, record)) return beyond;
-  if (f.missingIsEmpty && !FileExists(f.resolve(db.DatabasePath)))
-    return std::string(f.name) + " record " + std::to_string(record) + " is not there: " + f.name +
+  if (std::optional<std::string> beyond = BeyondReach(f.editor.fileName, record)) return beyond;
+  if (f.missingIsEmpty && !FileExists(f.editor.resolveFileName(db.DatabasePath)))
+    return std::string(f.editor.fileName) + " record " + std::to_string(record) + " is not there: " + f.editor.fileName +
            " does not exist yet";
   const auto index = static_cast<std::uint16_t>(record - 1);
-  db.*f.index = index;
+  db.*f.editor.index = index;
   // The read brings an index past the end to the last record.
-  if (!f.readCurrent(db) || db.*f.index != index) return NotThere(f.name, record, f.count(db));
+  if (!f.editor.readCurrent(db) || db.*f.editor.index != index) return NotThere(f.editor.fileName, record, f.editor.count(db));
   return std::nullopt;
 }
 
@@ -136,7 +129,7 @@ Refusals Set(Database& db, const EditedFile<Record, Row, N>& f, std::uint64_t re
     const std::string name = assignment.substr(0, equals);
     const Row* row = FindFieldNamed(f.table, name);
     if (!row) {
-      refusals.push_back(std::string(f.name) + " has no field " + Quoted(name));
+      refusals.push_back(std::string(f.editor.fileName) + " has no field " + Quoted(name));
       continue;
     }
     if (std::ranges::any_of(settings, [&](const Setting& s) { return s.row == row; })) {
@@ -164,12 +157,12 @@ Refusals Set(Database& db, const EditedFile<Record, Row, N>& f, std::uint64_t re
   for (const Setting& s : settings) SetValue(current, *s.row, s.value);
   if (!dryRun) {
     for (const Setting& s : settings) (db.*f.command).setFields |= FieldBitOf(s.row->member);
-    if (!f.writeCurrent(db))
-      return {std::string(f.name) + " record " + std::to_string(record) +
+    if (!f.editor.writeCurrent(db))
+      return {std::string(f.editor.fileName) + " record " + std::to_string(record) +
               " is no longer there (a game node shortened the file): nothing was written"};
   }
   const Record& before = dryRun ? read : db.*f.beforeWrite;
-  for (const Setting& s : settings) SayChange(out, f.name, record, *s.row, before, current);
+  for (const Setting& s : settings) SayChange(out, f.editor.fileName, record, *s.row, before, current);
   return {};
 }
 
@@ -178,7 +171,7 @@ Refusals Set(Database& db, const EditedFile<Record, Row, N>& f, std::uint64_t re
 void SayNewDay(std::ostream& out, std::uint64_t record, const PlayerRecord& before, const PlayerRecord& after) {
   for (const PlayerField* row : InResetOrder(PlayerFieldTable))
     if (FieldText(before, row->member) != FieldText(after, row->member))
-      SayChange(out, Players.name, record, *row, before, after);
+      SayChange(out, PlayerEditor.fileName, record, *row, before, after);
 }
 
 // Output that could not be written means lines lost: the run stops there,
@@ -258,9 +251,9 @@ Refusals NewDay(Database& db, std::uint64_t record, bool dryRun, std::ostream& o
     NewDayInRuns(db, 0, MaxRecordCount, dryRun, out);
     return {};
   }
-  if (std::optional<std::string> beyond = BeyondReach(Players.name, record)) return {*beyond};
+  if (std::optional<std::string> beyond = BeyondReach(PlayerEditor.fileName, record)) return {*beyond};
   // One record is a run of one, held and written as any other.
-  if (NewDayInRuns(db, record - 1, record, dryRun, out) == 0) return {NotThere(Players.name, record, CountPlayers(db))};
+  if (NewDayInRuns(db, record - 1, record, dryRun, out) == 0) return {NotThere(PlayerEditor.fileName, record, CountPlayers(db))};
   return {};
 }
 
