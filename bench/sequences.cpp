@@ -10,6 +10,8 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "terminal/capabilities.h"
+
 namespace zv::bench {
 namespace {
 
@@ -49,22 +51,6 @@ std::vector<std::string> Split(std::string_view output) {
     at += length;
   }
   return sequences;
-}
-
-std::string WithoutPadding(std::string_view capability) {
-  std::string out;
-  while (!capability.empty()) {
-    if (capability.starts_with("$<")) {
-      std::size_t end = capability.find('>');
-      if (end != std::string_view::npos) {
-        capability.remove_prefix(end + 1);
-        continue;
-      }
-    }
-    out += capability.front();
-    capability.remove_prefix(1);
-  }
-  return out;
 }
 
 void AddSequencesOf(const char* value, std::set<std::string>& defined) {
