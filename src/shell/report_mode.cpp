@@ -30,8 +30,10 @@ constexpr int SoftwareExit = 70;
 // whole with its control bytes (a NUL too) as visible escapes.
 void Say(std::ostream& err, const std::string& message) { err << "zeroviro: " << EscapeForTerminal(message) << '\n'; }
 
-// Flushes out; a write that failed (a full disk, a closed pipe) is the disk
-// write error, since what was asked for did not arrive.
+// Flushes out; a write that failed (a full disk, or a closed pipe where
+// SIGPIPE is ignored; otherwise that signal ends the program, as it ends
+// other filters) is the disk write error, since what was asked for did not
+// arrive.
 int Finish(std::ostream& out, std::ostream& err, int code) {
   out.flush();
   // A signal interrupts a write to a slow reader; it is the signal that ends the program.
