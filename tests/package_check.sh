@@ -20,7 +20,7 @@ dpkg-deb -x "$deb" "$out/root"
 "$out/root/usr/bin/zeroviro" --version | grep -qx "ZEROVIRO v1.10" || fail "the packaged program does not run"
 if command -v apt-get >/dev/null; then
   # Where this version is installed already, apt says so instead.
-  apt-get install -s "$deb" 2>&1 | grep -q -e '^Inst zeroviro' -e '^zeroviro is already the newest version' ||
+  LC_ALL=C apt-get install -s "$deb" 2>&1 | grep -q -e '^Inst zeroviro' -e '^zeroviro is already the newest version' ||
     fail "apt would not install it"
 fi
 echo "$(basename "$deb"): /usr/bin/zeroviro, /usr/share/man/man1/zeroviro.1; Depends: $depends"
