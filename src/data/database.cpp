@@ -17,6 +17,12 @@ namespace {
 constexpr RecordFileFormat PlayerFile{"VARKPLAY.DAT", PlayerRecord::Size, PlayerFields};
 constexpr RecordFileFormat CorpseFile{"VARKCORP.DAT", CorpseRecord::Size, CorpseFields};
 
+// What the record operations of db share: its clock, lock wait, what it
+// remembers of the data directory, and how it opens the files.
+RecordAccess RecordAccessOf(Database& db) {
+  return {{db.clock, &db.LockTakeovers, db.LockObserver}, db.DataDirectory, db.Access};
+}
+
 // The members of Database that one record file works with.
 template <class Record>
 struct Slots {
@@ -152,10 +158,6 @@ std::uint16_t Count(Database& db, const Slots<Record>& s) {
 }
 
 }  // namespace
-
-RecordAccess RecordAccessOf(Database& db) {
-  return {{db.clock, &db.LockTakeovers, db.LockObserver}, db.DataDirectory, db.Access};
-}
 
 std::string ResolvePlayerFileName(const std::string& databasePath) {
   return FormDataFileNames(databasePath, PlayerFile.fileName).data;

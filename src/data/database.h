@@ -88,11 +88,6 @@ bool WriteCurrentPlayer(Database& db);
 // Whole records in the file (at most 65535); 1 when the file does not exist.
 std::uint16_t CountPlayers(Database& db);
 
-// What the record operations of db share (its clock, lock wait and what it
-// remembers of the data directory), for a run of records written in one
-// hold (WriteHold) with the names FormDataFileNames gives.
-RecordAccess RecordAccessOf(Database& db);
-
 // The most records one batch read takes: few enough that a game node
 // waiting for the lock waits hardly longer than for one record's read.
 constexpr std::size_t RecordBatchSize = 256;
