@@ -318,16 +318,20 @@ int ChangesNotKept(const std::vector<Change>& changes, const std::vector<Directo
 
 // Node increments undone: once the value set has reached the file, the file
 // holds less than it held before, though no less than the value set, before
-// the next change of the editor begins.
+// the next change of the editor begins. The value reached by the node
+// counting up to it is not the editor's write: New Day writes at its end,
+// and the node may count through 0 from a value lowered below it meanwhile.
 int IncrementsUndone(const std::vector<Change>& changes, const std::vector<DirectoryWatch::Reading>& all,
                      std::string& described) {
   int undone = 0;
   for (const Change& change : changes) {
     std::optional<std::int16_t> highest;
     const int before = undone;
-    for (const auto& r : all) {
+    for (std::size_t i = 0; i < all.size(); ++i) {
+      const DirectoryWatch::Reading& r = all[i];
       if (r.at < change.began || r.at >= change.next) continue;
-      if (!highest && r.strength == change.value) highest = r.strength;
+      const bool countedUpTo = i > 0 && all[i - 1].strength == change.value - 1;
+      if (!highest && r.strength == change.value && !countedUpTo) highest = r.strength;
       if (!highest) continue;
       if (r.strength >= change.value && r.strength < *highest) ++undone;
       highest = std::max(*highest, r.strength);
