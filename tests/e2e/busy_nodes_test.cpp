@@ -39,5 +39,33 @@ TEST(BusyNodes, TheNoticeGoesWhenTheNodesLetTheLockGoAndTheEditorStarts) {
   EXPECT_FALSE(app.ContainsText("busy")) << app.Dump();
 }
 
+// The wait for a busy file holds no lock of the program's: Ctrl+Z there
+// stops it at once under a shell with job control, and "fg" brings it back
+// to the wait, which goes on to the editor once the nodes let the lock go.
+TEST(BusyNodes, CtrlZDuringTheNoticeStopsTheProgramAtOnceAndFgBringsItBack) {
+  Installation install(true);
+  test::BusyNode node(install.data + "/VARKPLAY.DAX", 2, test::BusyNode::Renew::Replace);
+  PtySession::Options options;
+  options.program = "/bin/bash";
+  options.arguments = {"-c", std::string("set -m; '") + ZEROVIRO_BINARY +
+                                 "'; echo \"stopped: $?\"; read reply; fg >/dev/null; echo \"ended: $?\""};
+  options.workingDirectory = install.dir.path();
+  PtySession shell(options);
+  ASSERT_TRUE(AtMenuPrompt(shell));
+  shell.Send("1");
+  ASSERT_TRUE(shell.WaitForText("The game nodes keep VARKPLAY.DAT busy.", NoticeWait)) << shell.Dump();
+  shell.Send("\x1a");
+  ASSERT_TRUE(shell.WaitForText("stopped: 148")) << shell.Dump();
+  EXPECT_TRUE(TerminalRestored(shell));
+  EXPECT_EQ(node.Stop(), 0) << "the node's lock was removed while it held it";
+  shell.Send("\r");
+  ASSERT_TRUE(shell.WaitForText("VARKPLAY.DAT Record Number: 1 of 12", Milliseconds{10000})) << shell.Dump();
+  EXPECT_FALSE(shell.ContainsText("busy")) << shell.Dump();
+  shell.Send("\x03");
+  EXPECT_TRUE(shell.WaitForText("ended: 255")) << shell.Dump();
+  EXPECT_EQ(shell.WaitExit(), ExitStatus::Code(0));
+  EXPECT_EQ(Entries(install.data), (Names{"VARKCORP.DAT", "VARKPLAY.DAT"}));
+}
+
 }  // namespace
 }  // namespace zv::e2e
