@@ -45,12 +45,7 @@ TEST(BusyNodes, TheNoticeGoesWhenTheNodesLetTheLockGoAndTheEditorStarts) {
 TEST(BusyNodes, CtrlZDuringTheNoticeStopsTheProgramAtOnceAndFgBringsItBack) {
   Installation install(true);
   test::BusyNode node(install.data + "/VARKPLAY.DAX", 2, test::BusyNode::Renew::Replace);
-  PtySession::Options options;
-  options.program = "/bin/bash";
-  options.arguments = {"-c", std::string("set -m; '") + ZEROVIRO_BINARY +
-                                 "'; echo \"stopped: $?\"; read reply; fg >/dev/null; echo \"ended: $?\""};
-  options.workingDirectory = install.dir.path();
-  PtySession shell(options);
+  PtySession shell = StartUnderJobControlShell(install.dir);
   ASSERT_TRUE(AtMenuPrompt(shell));
   shell.Send("1");
   ASSERT_TRUE(shell.WaitForText("The game nodes keep VARKPLAY.DAT busy.", NoticeWait)) << shell.Dump();

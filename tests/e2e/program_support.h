@@ -81,6 +81,17 @@ inline PtySession Start(const test::TempDir& dir, std::vector<std::string> argum
   return PtySession(ProgramOptions(dir, std::move(arguments), adjust));
 }
 
+// The program under bash with job control: after a stop the shell prints
+// "stopped: <status>" and waits for a line; then "fg", and "ended: <status>".
+inline PtySession StartUnderJobControlShell(const test::TempDir& dir) {
+  PtySession::Options options;
+  options.program = "/bin/bash";
+  options.arguments = {"-c", std::string("set -m; '") + ZEROVIRO_BINARY +
+                                 "'; echo \"stopped: $?\"; read reply; fg >/dev/null; echo \"ended: $?\""};
+  options.workingDirectory = dir.path();
+  return PtySession(options);
+}
+
 inline ::testing::AssertionResult AtMenuPrompt(PtySession& app) {
   if (app.WaitFor([&] {
         return app.RowText(9).starts_with("  Which option do you want? (123Q):") && app.Cursor().row == 9 &&

@@ -64,12 +64,7 @@ TEST(TerminalInput, SuspendsUnderAJobControlShellAndResumesWithAFullRedraw) {
   for (bool byKey : {true, false}) {
     SCOPED_TRACE(byKey ? "Ctrl+Z" : "kill -TSTP");
     Installation install(true);
-    PtySession::Options options;
-    options.program = "/bin/bash";
-    options.arguments = {"-c", std::string("set -m; '") + ZEROVIRO_BINARY +
-                                   "'; echo \"stopped: $?\"; read reply; fg >/dev/null; echo \"ended: $?\""};
-    options.workingDirectory = install.dir.path();
-    PtySession shell(options);
+    PtySession shell = StartUnderJobControlShell(install.dir);
     ASSERT_TRUE(AtMenuPrompt(shell));
     shell.Send("1");
     ASSERT_TRUE(shell.WaitForText("VARKPLAY.DAT Record Number: 1 of 12", EditorEntry)) << shell.Dump();
